@@ -1,0 +1,71 @@
+#include "line_editor.h"
+
+namespace console {
+
+LineEditor::Result LineEditor::apply(const Key& key) {
+  if (key.empty()) return Result::Editing;
+  if (key.size() == 2 && key[0] == '\0') {
+    switch (key[1]) {
+      case scan::kLeft:
+        if (cursor_ > 0) --cursor_;
+        break;
+      case scan::kRight:
+        if (cursor_ < text_.size()) ++cursor_;
+        break;
+      case scan::kHome:
+        cursor_ = 0;
+        break;
+      case scan::kEnd:
+        cursor_ = text_.size();
+        break;
+      case scan::kInsert:
+        insert_ = !insert_;
+        break;
+      case scan::kDelete:
+        if (cursor_ < text_.size()) text_.erase(cursor_, 1);
+        break;
+      default:
+        break;  // other extended keys do nothing while a line is typed
+    }
+    return Result::Editing;
+  }
+  if (key.size() != 1) return Result::Editing;
+  const auto c = static_cast<unsigned char>(key[0]);
+  switch (c) {
+    case 13:
+      return Result::Done;
+    case 8:
+      if (cursor_ > 0) {
+        text_.erase(--cursor_, 1);
+      }
+      return Result::Editing;
+    case 27:
+      text_.clear();
+      cursor_ = 0;
+      return Result::Editing;
+    case 9: {
+      const std::size_t target = (cursor_ / 8 + 1) * 8;
+      Result r = Result::Editing;
+      while (cursor_ < target) {
+        r = type(' ');
+        if (r == Result::Bell) break;
+      }
+      return r;
+    }
+    default:
+      if (c < 32) return Result::Editing;  // other control codes are ignored
+      return type(static_cast<char>(c));
+  }
+}
+
+LineEditor::Result LineEditor::type(char c) {
+  if (!insert_ && cursor_ < text_.size()) {
+    text_[cursor_++] = c;
+    return Result::Editing;
+  }
+  if (text_.size() >= kMaxLength) return Result::Bell;
+  text_.insert(cursor_++, 1, c);
+  return Result::Editing;
+}
+
+}  // namespace console

@@ -1,0 +1,64 @@
+// The one narrow door between the emulated PC and the real world. A terminal
+// platform shows the screen and reads the keys of the player's terminal; a
+// scripted platform stands in for the world in tests and benchmarks.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen.h"
+
+namespace console {
+
+// A key as the PC keyboard gives it: one character (its code page 437 byte),
+// or NUL followed by the scan code for a key without a character.
+using Key = std::string;
+
+enum class PrinterStatus { Ok, NotReady, OutOfPaper, WriteFault, OtherFailure };
+enum class ShellStatus { Ran, OutOfMemory, CannotStart };
+enum class ExecStatus { Ok, NotFound, AccessDenied, TooManyFiles, OtherFailure };
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Bring what the player sees up to date with the machine state. Real
+  // platforms write only what changed since the previous call.
+  virtual void present(const Screen& screen) = 0;
+
+  // Append to `keys`, in the order they were pressed, every key that has
+  // arrived. Waits at most `maxSeconds` for the first one; 0 never waits.
+  // Returns early when a Break arrives.
+  virtual void collectKeys(double maxSeconds, std::vector<Key>& keys) = 0;
+
+  // True once for each Ctrl+C or Ctrl+Break since the previous call.
+  virtual bool takeBreak() = 0;
+
+  // Seconds on a steady clock, for pauses and the speaker's pacing.
+  virtual double monotonicSeconds() = 0;
+  // Seconds since local midnight, from the system clock.
+  virtual double secondsSinceMidnight() = 0;
+
+  // Start a square wave now (the console has already waited for the previous
+  // one); returns at once. The sound may be silent where there is no device.
+  virtual void playTone(int hertz, double seconds) = 0;
+  virtual void bell() = 0;
+
+  // Printer bytes in code page 437, lines ending in CR LF. `printerFinish`
+  // hands the printed lines over for good (at the end of the program).
+  virtual PrinterStatus printerWrite(std::string_view bytes) = 0;
+  virtual PrinterStatus printerFinish() = 0;
+
+  // Run a command line through the command interpreter and wait for it.
+  virtual ShellStatus runShell(std::string_view commandLine) = 0;
+
+  // `checkProgram` tells whether `execProgram` can start the file; the console
+  // reports a failure as a run-time error while the screen is still its own.
+  // `execProgram` replaces the process and returns only on failure (a
+  // scripted platform records the request and returns Ok).
+  virtual ExecStatus checkProgram(std::string_view file) = 0;
+  virtual ExecStatus execProgram(std::string_view file) = 0;
+};
+
+}  // namespace console

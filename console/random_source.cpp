@@ -1,0 +1,18 @@
+#include "random_source.h"
+
+#include <bit>
+
+namespace console {
+
+float RandomSource::next() {
+  seed_ = (seed_ * 0xFD43FDu + 0xC39EC3u) & 0xFFFFFFu;
+  return static_cast<float>(seed_) / 16777216.0f;
+}
+
+void RandomSource::reseed(double x) {
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const auto mixed = static_cast<std::uint32_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFF);
+  seed_ = (seed_ & 0xFFu) | (mixed << 8);
+}
+
+}  // namespace console

@@ -1,0 +1,43 @@
+// What the emulated PC shows: the mode, the 80x25 text cells with the cursor,
+// and the 320x200 video memory with its DAC palette.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace console {
+
+inline constexpr int kRows = 25;
+inline constexpr int kCols = 80;
+inline constexpr int kScrollRows = 24;  // rows 1 to 24 scroll; row 25 does not
+inline constexpr int kVideoWidth = 320;
+inline constexpr int kVideoHeight = 200;
+inline constexpr int kVideoBytes = kVideoWidth * kVideoHeight;  // 64000
+inline constexpr int kPaletteBytes = 768;                       // 256 colours x R, G, B
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t color = 7;  // 0..31; 16..31 blink
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct Screen {
+  int mode = 0;  // 0 text, 12 or 13 graphics
+  std::array<Cell, kRows * kCols> cells{};
+  int cursorRow = 1;
+  int cursorCol = 1;  // 81 while the cursor stands past the end of a row
+  bool cursorVisible = false;  // shown only while a line is typed
+  std::array<std::uint8_t, kVideoBytes> video{};     // mode 13 pixels
+  std::array<std::uint8_t, kPaletteBytes> dac{};     // 6-bit components, mode 13
+
+  Cell& at(int row, int col) { return cells[static_cast<std::size_t>((row - 1) * kCols + col - 1)]; }
+  const Cell& at(int row, int col) const {
+    return cells[static_cast<std::size_t>((row - 1) * kCols + col - 1)];
+  }
+};
+
+// The standard 256-colour palette that selecting mode 13 restores (6-bit
+// components): the 16 text colours, a grey ramp and colour cubes.
+const std::array<std::uint8_t, kPaletteBytes>& standardPalette13();
+
+}  // namespace console

@@ -1,0 +1,27 @@
+// Runs a program body on a console over a scripted platform.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "console.h"
+#include "scripted_platform.h"
+
+namespace grilli::test {
+
+struct ScriptedRun {
+  std::optional<int> status;  // empty when the script ran out first
+  bool exhausted() const { return !status.has_value(); }
+};
+
+inline ScriptedRun runScripted(ScriptedPlatform& platform,
+                               const std::function<void(console::Console&)>& body,
+                               console::ProgramInfo info = {"TEST"}) {
+  try {
+    return {console::runConsoleProgram(platform, info, body)};
+  } catch (const ScriptExhausted&) {
+    return {std::nullopt};
+  }
+}
+
+}  // namespace grilli::test

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console.h"
+#include "run_scripted.h"
+#include "snapshot.h"
+
+namespace {
+
+using console::Console;
+using grilli::test::rowText;
+using grilli::test::runScripted;
+using grilli::test::ScriptedPlatform;
+
+TEST(LineInput, PromptGetsQuestionMarkAndBlankAndTheLineEchoes) {
+  ScriptedPlatform p;
+  p.line("12");
+  float got = -1;
+  runScripted(p, [&](Console& con) {
+    con.locate(16, 1);
+    got = con.inputNumber("Kunka monta nakkia ostat ?");
+    EXPECT_EQ(con.screen().cursorRow, 17);
+    EXPECT_EQ(con.screen().cursorCol, 1);
+  });
+  EXPECT_EQ(got, 12);
+  EXPECT_EQ(rowText(p.screen(), 16), "Kunka monta nakkia ostat ?? 12");
+}
+
+TEST(LineInput, RefusedLineShowsRedoFromStartAndAsksAgain) {
+  ScriptedPlatform p;
+  p.line("12abc").line("7");
+  float got = -1;
+  runScripted(p, [&](Console& con) {
+    con.locate(10, 1);
+    got = con.inputNumber("Hinta");
+  });
+  EXPECT_EQ(got, 7);
+  EXPECT_EQ(rowText(p.screen(), 10), "Hinta? 12abc");
+  EXPECT_EQ(rowText(p.screen(), 11), "");
+  EXPECT_EQ(rowText(p.screen(), 12), "Redo from start");
+  EXPECT_EQ(rowText(p.screen(), 13), "Hinta? 7");
+}
+
+TEST(LineInput, OverflowIsShownBeforeRedoFromStart) {
+  ScriptedPlatform p;
+  p.line("1E39").line("1");
+  runScripted(p, [&](Console& con) {
+    con.locate(10, 1);
+    con.inputNumber("N");
+  });
+  EXPECT_EQ(rowText(p.screen(), 10), "N? 1E39");
+  EXPECT_EQ(rowText(p.screen(), 11), "");
+  EXPECT_EQ(rowText(p.screen(), 12), "Overflow");
+  EXPECT_EQ(rowText(p.screen(), 13), "Redo from start");
+  EXPECT_EQ(rowText(p.screen(), 14), "N? 1");
+}
+
+TEST(LineInput, TextAnswerIsTrimmedAndACommaIsRefused) {
+  ScriptedPlatform p;
+  p.line("a,b").line("  k  ");
+  std::string got;
+  runScripted(p, [&](Console& con) {
+    con.locate(13, 1);
+    got = con.inputText("Miten ois? (k/e)");
+  });
+  EXPECT_EQ(got, "k");
+  EXPECT_EQ(rowText(p.screen(), 13), "Miten ois? (k/e)? a,b");
+  EXPECT_EQ(rowText(p.screen(), 15), "Redo from start");
+}
+
+TEST(LineInput, EditingRedrawsTheLineAndEnterLeavesTheCursorBelow) {
+  ScriptedPlatform p;
+  p.key("1").key("2").key("3").key("\b").key("\b").key("9").key(grilli::test::enter());
+  float got = 0;
+  runScripted(p, [&](Console& con) {
+    con.locate(5, 1);
+    got = con.inputNumber("x");
+  });
+  EXPECT_EQ(got, 19);
+  EXPECT_EQ(rowText(p.screen(), 5), "x? 19");
+  EXPECT_EQ(p.screen().cursorRow, 6);
+}
+
+TEST(LineInput, LongLineOnTheLastRowScrollsTheView) {
+  ScriptedPlatform p;
+  p.line(std::string(100, '1'));
+  runScripted(p, [&](Console& con) {
+    con.locate(1, 1);
+    con.printText("top");
+    con.locate(24, 1);
+    con.inputText("t");
+  });
+  // Typing past row 24 scrolled once, and the line end after Enter again.
+  EXPECT_EQ(rowText(p.screen(), 1), "");
+  EXPECT_EQ(rowText(p.screen(), 22), "t? " + std::string(77, '1'));
+  EXPECT_EQ(rowText(p.screen(), 23), std::string(23, '1'));
+  EXPECT_EQ(rowText(p.screen(), 24), "");
+  EXPECT_EQ(p.screen().cursorRow, 24);
+}
+
+TEST(LineInput, TooLongALineRingsTheBell) {
+  ScriptedPlatform p;
+  p.line(std::string(256, 'a'));
+  std::string got;
+  runScripted(p, [&](Console& con) { got = con.inputText("t"); });
+  EXPECT_EQ(got.size(), 255u);
+  EXPECT_EQ(p.bells, 1);
+}
+
+TEST(LineInput, TypedLettersArriveAsCodePage437Bytes) {
+  ScriptedPlatform p;
+  p.line("\x84\x94");
+  std::string got;
+  runScripted(p, [&](Console& con) { got = con.inputText("t"); });
+  EXPECT_EQ(got, "\x84\x94");
+}
+
+}  // namespace
