@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Set-up, build, play and test on a Debian 12 machine.
+#   tools/dev.sh play    install what is missing, build, start the game
+#   tools/dev.sh test    install what is missing, build, run every test
+#   tools/dev.sh build   install what is missing and build
+#   tools/dev.sh bench   run the benchmarks (after a build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Debian packages the build, the programs and the tests need.
+PACKAGES=(
+  cmake ninja-build g++ pkg-config       # the build
+  libncurses-dev libchafa-dev libsdl2-dev  # terminal, picture, speaker
+  cups-client                            # lp, the print queue
+  libgtest-dev tmux                      # unit, screen and end-to-end tests
+  clang-14 libclang-rt-14-dev            # libFuzzer and the sanitizers
+)
+
+install_missing() {
+  local missing=() p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$(jobs)"
+}
+
+build_sanitized() {
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRILLI_SANITIZE=ON >/dev/null
+  cmake --build build-asan -j "$(jobs)"
+}
+
+build_fuzzers() {
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DGRILLI_FUZZ=ON -DGRILLI_TERMINAL=OFF >/dev/null
+  cmake --build build-fuzz -j "$(jobs)"
+}
+
+run_tests() {
+  echo "== tests"
+  ctest --test-dir build --output-on-failure -j "$(jobs)"
+  echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  build_sanitized
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$(jobs)"
+  if [ -f tests/fuzz/CMakeLists.txt ]; then
+    echo "== fuzzers"
+    build_fuzzers
+    ctest --test-dir build-fuzz --output-on-failure -j "$(jobs)"
+  fi
+}
+
+case "${1:-}" in
+  play)
+    install_missing
+    build
+    if [ -x build/game/launcher ]; then exec build/game/launcher; fi
+    exec build/game/helppo.PEL
+    ;;
+  test)
+    install_missing
+    build
+    run_tests
+    ;;
+  build)
+    install_missing
+    build
+    ;;
+  bench)
+    build
+    exec bash bench/run_all.sh build
+    ;;
+  *)
+    echo "usage: tools/dev.sh play|test|build|bench" >&2
+    exit 2
+    ;;
+esac
