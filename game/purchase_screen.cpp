@@ -1,9 +1,24 @@
-// PLACEHOLDER until its screen is written: replace this whole file.
-#include "program_end.h"
+// Menu keys 2 to 6: one routine for the five supplies, driven by their rows.
+#include "purchase_items.h"
 #include "screens.h"
+#include "trading_page.h"
 
 namespace game {
 
-Next PurchaseScreen(console::Console&, GameState&, Supply) { return toStatus(); }
+Next PurchaseScreen(console::Console& con, GameState& state, Supply supply) {
+  const PurchaseItem& item = purchaseItem(supply, state.phase);
+  OpenTradingPage(con, item.heading, item.underline);
+  for (std::size_t i = 0; i < item.bodyLines; ++i) {
+    PrintLineAt(con, item.body[i].row, item.body[i].text);
+  }
+  con.locate(item.promptRow, 1);
+  const float quantity = con.inputNumber(item.prompt);
+  // No limits and no test against the cash in hand: a negative quantity
+  // sells back, and a cost beyond the single range leaves an infinite
+  // figure, which the number format shows.
+  state.*item.stock += quantity;
+  state.cash = state.cash - quantity / item.rate;
+  return toStatus();
+}
 
 }  // namespace game
