@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "snapshot.h"
+#include "trading_visit.h"
+
+namespace {
+
+using game::GamePhase;
+using game::GameState;
+using grilli::test::expectGolden;
+using grilli::test::isPlainStatus;
+using grilli::test::rowText;
+using grilli::test::ScriptedPlatform;
+using grilli::test::snapshot;
+using grilli::test::visit;
+
+constexpr GamePhase kA = GamePhase::CompetitorActive;
+constexpr GamePhase kB = GamePhase::CompetitorDestroyed;
+
+// One visit: its phase, the lines typed, and the figures after it.
+struct Visit {
+  GamePhase phase;
+  std::vector<std::string> lines;
+  float cash, bank, lastLoan;
+};
+
+struct Sequence {
+  const char* name;
+  float cash, bank, lastLoan;  // before the first visit
+  std::vector<Visit> visits;
+};
+
+void PrintTo(const Sequence& c, std::ostream* os) { *os << c.name; }
+
+class BankSequence : public testing::TestWithParam<Sequence> {};
+
+TEST_P(BankSequence, FiguresAfterEachVisit) {
+  const Sequence& seq = GetParam();
+  GameState state = game::startingState(game::kKeski);
+  state.cash = seq.cash;
+  state.bank = seq.bank;
+  state.lastLoan = seq.lastLoan;
+  for (std::size_t i = 0; i < seq.visits.size(); ++i) {
+    const Visit& v = seq.visits[i];
+    SCOPED_TRACE("visit " + std::to_string(i + 1));
+    state.phase = v.phase;
+    ScriptedPlatform p;
+    EXPECT_TRUE(isPlainStatus(visit(p, state, game::BankScreen, v.lines)));
+    EXPECT_EQ(p.pendingEvents(), 0u);  // every line was asked for
+    EXPECT_EQ(state.cash, v.cash);
+    EXPECT_EQ(state.bank, v.bank);
+    EXPECT_EQ(state.lastLoan, v.lastLoan);
+    EXPECT_EQ(state.phase, v.phase);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Visits, BankSequence,
+    testing::Values(
+        Sequence{"FirstVisitRepaysNothing", 500, 0, 0, {{kA, {"k", "0"}, 500, 0, 0}}},
+        Sequence{"BorrowThenRepay",
+                 500,
+                 0,
+                 0,
+                 {{kA, {"e", "100"}, 600, -100, 100}, {kA, {"k", "0"}, 500, 0, 0}}},
+        Sequence{"BorrowTwiceThenRepayTheLatestOnly",
+                 500,
+                 0,
+                 0,
+                 {{kA, {"e", "100"}, 600, -100, 100},
+                  {kA, {"e", "50"}, 650, -150, 50},
+                  {kA, {"k", "0"}, 600, -100, 0}}},
+        Sequence{"NoThenZeroForgetsTheDebt",
+                 500,
+                 0,
+                 0,
+                 {{kA, {"e", "100"}, 600, -100, 100},
+                  {kA, {"e", "0"}, 600, -100, 0},
+                  {kA, {"k", "0"}, 600, -100, 0}}},
+        Sequence{"RepayThenZero",
+                 500,
+                 0,
+                 0,
+                 {{kA, {"e", "100"}, 600, -100, 100},
+                  {kA, {"k", "0"}, 500, 0, 0},
+                  {kA, {"k", "0"}, 500, 0, 0}}},
+        Sequence{"NegativeLoanIsADepositGivenBackByTheRepayment",
+                 500,
+                 0,
+                 0,
+                 {{kA, {"e", "-50"}, 450, 50, -50}, {kA, {"k", "0"}, 500, 0, 0}}},
+        Sequence{"RepaymentBeyondTheCashInHand", 40, -100, 100, {{kA, {"k", "0"}, -60, 0, 0}}},
+        Sequence{"EmptyLoanLineBorrowsZero", 600, -100, 100, {{kA, {"e", ""}, 600, -100, 0}}},
+        Sequence{"PhaseBCollectsOnEveryVisit",
+                 500,
+                 0,
+                 0,
+                 {{kB, {"100"}, 600, -100, 100},
+                  {kB, {"100"}, 600, -100, 100},
+                  {kB, {"0"}, 500, 0, 0},
+                  {kB, {"-20"}, 480, 20, -20}}},
+        Sequence{"PhaseACarriesIntoPhaseB",
+                 500,
+                 0,
+                 0,
+                 {{kA, {"e", "100"}, 600, -100, 100}, {kB, {"30"}, 530, -30, 30}}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// Any answer but "k" or "e" leaves at once: the loan that the script would
+// type next is never asked for.
+TEST(BankScreen, OtherAnswersLeaveWithoutALoanPromptOrAnyChange) {
+  for (const char* answer : {"K", "E", "kylla", "ei", "", "x"}) {
+    SCOPED_TRACE(std::string("answer \"") + answer + "\"");
+    GameState state = game::startingState(game::kKeski);
+    state.cash = 600;
+    state.bank = -100;
+    state.lastLoan = 100;
+    ScriptedPlatform p;
+    EXPECT_TRUE(isPlainStatus(visit(p, state, game::BankScreen, {answer, "70"})));
+    EXPECT_EQ(p.pendingEvents(), 3u);  // "7", "0", Enter
+    EXPECT_EQ(state.cash, 600);
+    EXPECT_EQ(state.bank, -100);
+    EXPECT_EQ(state.lastLoan, 100);
+    EXPECT_EQ(rowText(p.screen(), 10), "");  // cleared for the status screen
+  }
+}
+
+// Every printed or typed cell of rows 10 to 15 has `color`.
+void expectBodyColor(const console::Screen& screen, int color) {
+  for (int row = 10; row <= 15; ++row) {
+    for (int col = 1; col <= console::kCols; ++col) {
+      const console::Cell& c = screen.at(row, col);
+      if (c.ch != ' ') {
+        EXPECT_EQ(c.color, color) << "row " << row << " col " << col;
+      }
+    }
+  }
+}
+
+TEST(BankScreen, QuestionScreenInLightGrey) {
+  GameState state = game::startingState(game::kKeski);
+  ScriptedPlatform p;
+  EXPECT_FALSE(visit(p, state, game::BankScreen, {}).has_value());
+  EXPECT_EQ(rowText(p.screen(), 13), "Haluatko maksaa velkasi? (k/e)?");
+  expectBodyColor(p.screen(), 7);
+  expectGolden("bank_question", snapshot(p.screen()));
+}
+
+TEST(BankScreen, PhaseALoanScreenStaysInTheBannersLightRed) {
+  GameState state = game::startingState(game::kKeski);
+  state.cash = 600;
+  state.bank = -100;
+  state.lastLoan = 100;
+  ScriptedPlatform p;
+  visit(p, state, game::BankScreen, {"e", "150"});
+  EXPECT_EQ(rowText(p.screen(), 13), "Sinulla on -100  velkaa.");
+  EXPECT_EQ(rowText(p.screen(), 15), "Kuinka paljon otat velkaa?? 150");
+  expectBodyColor(p.screen(), 12);
+  expectGolden("bank_loan", snapshot(p.screen()));
+}
+
+TEST(BankScreen, LoanScreenAfterARepaymentShowsTheFigureAlreadyRepaid) {
+  GameState state = game::startingState(game::kKeski);
+  state.cash = 600;
+  state.bank = -100;
+  state.lastLoan = 100;
+  ScriptedPlatform p;
+  visit(p, state, game::BankScreen, {"k", "0"});
+  EXPECT_EQ(rowText(p.screen(), 13), "Sinulla on  0  velkaa.");
+}
+
+TEST(BankScreen, PhaseBShowsTheFigureAfterTheCollectionInLightGrey) {
+  GameState state = game::startingState(game::kKeski);
+  state.phase = kB;
+  state.cash = 600;
+  state.bank = -100;
+  state.lastLoan = 50;
+  ScriptedPlatform p;
+  visit(p, state, game::BankScreen, {"150"});
+  EXPECT_EQ(rowText(p.screen(), 13), "Sinulla on -50  velkaa .");
+  expectBodyColor(p.screen(), 7);
+  expectGolden("bank_phase_b", snapshot(p.screen()));
+}
+
+}  // namespace
