@@ -125,11 +125,8 @@ consteval std::size_t countCodePoints(std::string_view s) {
   return n;
 }
 
-namespace literals {
-// "Sää on: "_cp is the code page 437 byte string of the text; a character that
-// the code page lacks stops the build.
 template <Utf8Literal S>
-consteval auto operator""_cp() {
+consteval auto encode() {
   constexpr std::size_t kCount = countCodePoints(S.view());
   Bytes<kCount> out{};
   std::size_t i = 0;
@@ -139,6 +136,21 @@ consteval auto operator""_cp() {
     out.data[n] = static_cast<char>(static_cast<unsigned char>(b));
   }
   return out;
+}
+
+// One static copy of each literal's bytes, so that views of it can stand in
+// constant tables.
+template <Utf8Literal S>
+struct Encoded {
+  static constexpr auto value = encode<S>();
+};
+
+namespace literals {
+// "Sää on: "_cp is the code page 437 byte string of the text; a character that
+// the code page lacks stops the build. It converts to std::string_view.
+template <Utf8Literal S>
+consteval const auto& operator""_cp() {
+  return Encoded<S>::value;
 }
 }  // namespace literals
 

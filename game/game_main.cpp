@@ -37,10 +37,14 @@ Next show(console::Console& con, GameState& state, const Next& next) {
 
 }  // namespace
 
+void runScreens(console::Console& con, GameState& state, Next first) {
+  for (Next next = first;;) next = show(con, state, next);
+}
+
 void runGame(console::Console& con, const GameBuild& build) {
   GameState state = startingState(build);
   // The first screen draws the competitor's mood and the weather.
-  for (Next next = toStatus(true);;) next = show(con, state, next);
+  runScreens(con, state, toStatus(true));
 }
 
 }  // namespace game

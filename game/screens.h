@@ -47,4 +47,8 @@ Next DaySimulation(console::Console& con, GameState& state);
 // The game from its start-up to its end, on a console.
 void runGame(console::Console& con, const GameBuild& build);
 
+// The screen loop from any screen over a given state (tests start it in
+// either phase); returns only by the ends of the program.
+[[noreturn]] void runScreens(console::Console& con, GameState& state, Next first);
+
 }  // namespace game
