@@ -1,0 +1,16 @@
+// The game's one picture: the competitor's stand "MyRonalds" burning at
+// night, with a police car pulling up in front of it.
+#pragma once
+
+#include "canvas.h"
+
+namespace picture {
+
+struct Picture {
+  Palette palette;
+  Canvas canvas;
+};
+
+Picture drawBurningStand();
+
+}  // namespace picture
