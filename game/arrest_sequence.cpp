@@ -1,0 +1,45 @@
+// The sabotage that the neighbours noticed: the burning stand on the full
+// screen, the police with their siren, and the end of the game.
+#include "banner.h"
+#include "picture.h"
+#include "sabotage.h"
+#include "screens.h"
+
+using namespace cp437::literals;
+
+namespace game {
+
+Next ArrestSequence(console::Console& con, GameState&) {
+  con.clearScreen();
+  con.setScreenMode(13);
+  PictureLoader(con, "tuho");
+  // The picture stays until a key, then for a moment more.
+  while (con.pollKey().empty()) {
+  }
+  con.pause(4);
+
+  con.clearScreen();
+  con.setScreenMode(12);
+  sabotageHeading(con);
+  printLines(
+      con,
+      {
+          {13, "Palkkaamasi ammattitaitoinen pyromaani on lähtenyt MyRonaldsille, et tiedä"_cp},
+          {14, "mitään mitä siellä tapahtuu ja yhtäkkiä poliisit kaartavat pihaasi..."_cp},
+      });
+  PoliceSiren(con);
+  printLines(con, {
+                      {15, ""},
+                      {16, ""},
+                      {17, "Poliisit tunkeutuvat kioskiisi ja pidättävät sinut !!!"_cp},
+                      {18, "Siinä huomaa että rikos ei kannata."_cp},
+                      {19, ""},
+                      {20, "Peli on loppunut !"},
+                  });
+  con.pause(8);
+  printLines(con, {{21, ""}});
+  con.clearScreen();
+  ClosingCredits(con, BannerVariant::Game);
+}
+
+}  // namespace game

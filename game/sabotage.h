@@ -1,0 +1,34 @@
+// The parts of the sabotage that its screens share and that can be checked
+// on their own: the draw, the police siren and the screens' common heading.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "console.h"
+
+namespace game {
+
+// r x 2 + 1 rounded to the nearest integer, a half to the even neighbour:
+// 1 for r below 0.25, 2 from 0.25 to 0.75, 3 above.
+int sabotageDraw(float r);
+
+// Every tone of the siren in the order it plays, and how long each lasts in
+// clock ticks (f / 5000).
+std::vector<int> sirenFrequencies();
+float sirenTicks(int hertz);
+
+// Plays the siren; reads no keys (keys typed meanwhile stay in the buffer).
+void PoliceSiren(console::Console& con);
+
+// A line of a sabotage screen: text at the start of its row.
+struct ScreenLine {
+  int row;
+  std::string_view text;
+};
+void printLines(console::Console& con, const std::vector<ScreenLine>& lines);
+
+// Clear, title banner, colour 7 and the heading on rows 10 and 11.
+void sabotageHeading(console::Console& con);
+
+}  // namespace game
