@@ -1,0 +1,23 @@
+// The graphics modes in the terminal: mode 13's 320x200 picture with its
+// palette, and mode 12, which the program selects only for a moment.
+#pragma once
+
+#include "screen.h"
+
+namespace terminal {
+
+// Where a graphics frame goes: the whole terminal, as the curses screen.
+struct GraphicsTarget {
+  int rows = 0;
+  int cols = 0;
+  int colors = 0;       // the terminal's number of colours
+  short blackPair = 0;  // colour pair of black on black
+};
+
+// Draws the frame of a graphics mode into the curses screen (not yet
+// refreshed). Mode 12 is black. Mode 13 is black too until the picture
+// renderer fills this in: it is the one place that turns `screen.video` and
+// `screen.dac` into terminal characters.
+void drawGraphics(const console::Screen& screen, const GraphicsTarget& target);
+
+}  // namespace terminal

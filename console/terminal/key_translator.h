@@ -1,0 +1,46 @@
+// The terminal's keys as the PC keyboard gives them: a character as its code
+// page 437 byte, a key without a character as NUL and its scan code.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform.h"
+
+namespace terminal {
+
+// One thing that the terminal library read: a character, or one of its
+// KEY_ codes for a decoded key sequence.
+struct RawInput {
+  bool keyCode = false;
+  int value = 0;  // the character's code point, or the KEY_ code
+};
+
+class KeyTranslator {
+ public:
+  // `extraKeys` adds key codes that the terminal description defines at run
+  // time (Ctrl with the cursor keys), each with its scan code.
+  explicit KeyTranslator(std::map<int, char> extraKeys = {}) : extra_(std::move(extraKeys)) {}
+
+  // Translates inputs that were read in one go, with nothing to wait for
+  // between them, and appends their keys to `keys` in order. Ctrl+C is no
+  // key: it stops the translation and returns true (a Break).
+  //
+  // Within one such run an Esc directly followed by a letter or digit is
+  // Alt with that key (the terminal sends them together), and an Esc that
+  // starts a sequence the terminal description lacks ("Esc [ ..." or
+  // "Esc O x") is swallowed with it, so that a strange key never reaches the
+  // program as an Esc.
+  bool translate(const std::vector<RawInput>& inputs, std::vector<console::Key>& keys) const;
+
+  // The key of a single input, or an empty key when the PC has none for it.
+  console::Key single(const RawInput& input) const;
+
+ private:
+  std::map<int, char> extra_;
+};
+
+// The Alt scan code of a letter or digit, or 0.
+char altScanCode(int ch);
+
+}  // namespace terminal

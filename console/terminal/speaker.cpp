@@ -1,0 +1,69 @@
+#include "speaker.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace terminal {
+
+std::vector<std::int16_t> squareWave(int hertz, long samples, int rate, std::int16_t amplitude) {
+  std::vector<std::int16_t> out(static_cast<std::size_t>(samples > 0 ? samples : 0), 0);
+  if (hertz <= 0 || hertz * 2 > rate) return out;
+  // The phase is counted in whole numbers (hertz per sample, out of the
+  // rate), so every period has exactly the tone's length on average.
+  const long long period = rate;
+  long long phase = 0;
+  for (auto& s : out) {
+    s = phase * 2 < period ? amplitude : static_cast<std::int16_t>(-amplitude);
+    phase += hertz;
+    if (phase >= period) phase -= period;
+  }
+  return out;
+}
+
+Speaker::Speaker() { open(); }
+
+Speaker::~Speaker() { close(); }
+
+void Speaker::open() {
+  if (device_ != 0) return;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Ossin Grillikoju");
+  if (!subsystem_) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    subsystem_ = true;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 512;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
+
+void Speaker::close() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
+  if (subsystem_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+  }
+}
+
+void Speaker::play(int hertz, double seconds) {
+  if (device_ == 0) return;
+  const long samples = std::lround(seconds * kRate);
+  const std::vector<std::int16_t> wave = squareWave(hertz, samples, kRate, kAmplitude);
+  if (wave.empty()) return;
+  SDL_QueueAudio(device_, wave.data(), static_cast<Uint32>(wave.size() * sizeof(std::int16_t)));
+}
+
+double Speaker::queuedSeconds() const {
+  if (device_ == 0) return 0;
+  return static_cast<double>(SDL_GetQueuedAudioSize(device_)) / sizeof(std::int16_t) / kRate;
+}
+
+}  // namespace terminal

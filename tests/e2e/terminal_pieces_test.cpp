@@ -1,0 +1,416 @@
+// The pieces of the terminal platform that need no terminal: key
+// translation, colours, glyphs, the print queue, other programs, the speaker.
+#include <curses.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "glyphs.h"
+#include "key_translator.h"
+#include "line_editor.h"
+#include "print_queue.h"
+#include "processes.h"
+#include "speaker.h"
+#include "terminal_colors.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using console::ExecStatus;
+using console::Key;
+using console::PrinterStatus;
+using terminal::RawInput;
+
+RawInput ch(int c) { return {false, c}; }
+RawInput code(int c) { return {true, c}; }
+Key ext(int scan) { return console::extendedKey(static_cast<char>(scan)); }
+Key key(int c) { return Key(1, static_cast<char>(c)); }
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeScript(const fs::path& p, const std::string& body) {
+  std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
+  fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+}
+
+// A fresh directory, removed at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    char name[] = "/tmp/grilli-term-XXXXXX";
+    path_ = mkdtemp(name);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// ---- keys -------------------------------------------------------------------
+
+struct KeyCase {
+  const char* what;
+  std::vector<RawInput> inputs;
+  std::vector<Key> keys;
+};
+
+class KeyTranslation : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTranslation, GivesThePcKeys) {
+  const terminal::KeyTranslator translator({{600, static_cast<char>(0x8D)}});
+  std::vector<Key> keys;
+  EXPECT_FALSE(translator.translate(GetParam().inputs, keys));
+  EXPECT_EQ(keys, GetParam().keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTranslation,
+    testing::Values(
+        KeyCase{"enter_tab_esc", {ch(13), ch(9), ch(27)}, {key(13), key(9), key(27)}},
+        KeyCase{"backspace_as_del_bs_or_code",
+                {ch(127), ch(8), code(KEY_BACKSPACE)},
+                {key(8), key(8), key(8)}},
+        KeyCase{"finnish_letters_as_cp437",
+                {ch(U'ä'), ch(U'Ö'), ch(U'å')},
+                {key(0x84), key(0x99), key(0x86)}},
+        KeyCase{"character_without_cp437_byte_dropped", {ch(U'€'), ch('a')}, {key('a')}},
+        KeyCase{"cursor_keys",
+                {code(KEY_UP), code(KEY_DOWN), code(KEY_LEFT), code(KEY_RIGHT)},
+                {ext(0x48), ext(0x50), ext(0x4B), ext(0x4D)}},
+        KeyCase{"editing_keys",
+                {code(KEY_HOME), code(KEY_END), code(KEY_PPAGE), code(KEY_NPAGE), code(KEY_IC),
+                 code(KEY_DC)},
+                {ext(0x47), ext(0x4F), ext(0x49), ext(0x51), ext(0x52), ext(0x53)}},
+        KeyCase{"function_keys",
+                {code(KEY_F(1)), code(KEY_F(10)), code(KEY_F(11)), code(KEY_F(12))},
+                {ext(0x3B), ext(0x44), ext(0x85), ext(0x86)}},
+        KeyCase{"shifted_and_ctrl_function_keys",
+                {code(KEY_F(13)), code(KEY_F(24)), code(KEY_F(25)), code(KEY_F(36))},
+                {ext(0x54), ext(0x88), ext(0x5E), ext(0x8A)}},
+        KeyCase{"keypad_enter", {code(KEY_ENTER)}, {key(13)}},
+        KeyCase{"run_time_key_code", {code(600)}, {ext(0x8D)}},
+        KeyCase{"unknown_key_code_dropped", {code(KEY_MOUSE), ch('x')}, {key('x')}},
+        KeyCase{"alt_letter_and_digit",
+                {ch(27), ch('a'), ch(27), ch('Q'), ch(27), ch('0')},
+                {ext(0x1E), ext(0x10), ext(0x81)}},
+        KeyCase{"unknown_sequence_swallowed",
+                {ch(27), ch('['), ch('1'), ch(';'), ch('9'), ch('Z'), ch('k')},
+                {key('k')}},
+        KeyCase{"unknown_ss3_sequence_swallowed", {ch(27), ch('O'), ch('x'), ch('k')}, {key('k')}},
+        KeyCase{"esc_before_other_character_stays_esc",
+                {ch(27), ch(' '), ch(27)},
+                {key(27), key(' '), key(27)}},
+        KeyCase{"esc_before_key_code_stays_esc", {ch(27), code(KEY_UP)}, {key(27), ext(0x48)}}),
+    [](const auto& p) { return std::string(p.param.what); });
+
+TEST(KeyTranslationBreak, CtrlCIsNoKeyAndEndsTheRun) {
+  const terminal::KeyTranslator translator;
+  std::vector<Key> keys;
+  EXPECT_TRUE(translator.translate({ch('a'), ch(3), ch('b')}, keys));
+  EXPECT_EQ(keys, std::vector<Key>{key('a')});
+}
+
+// ---- colours and glyphs -------------------------------------------------------
+
+TEST(TerminalColors, PcColoursInEachKindOfTerminal) {
+  using terminal::TerminalColor;
+  using terminal::textColor;
+  // 256 colours: the PC's exact shades from the fixed cube and grey ramp.
+  EXPECT_EQ(textColor(1, 256), (TerminalColor{19, false}));    // blue 0000AA
+  EXPECT_EQ(textColor(6, 256), (TerminalColor{130, false}));   // brown AA5500
+  EXPECT_EQ(textColor(7, 256), (TerminalColor{248, false}));   // light grey
+  EXPECT_EQ(textColor(14, 256), (TerminalColor{227, false}));  // yellow FFFF55
+  // 16 colours: the PC order (blue before red) mapped to the ANSI order.
+  EXPECT_EQ(textColor(1, 16), (TerminalColor{4, false}));
+  EXPECT_EQ(textColor(4, 16), (TerminalColor{1, false}));
+  EXPECT_EQ(textColor(12, 16), (TerminalColor{9, false}));
+  EXPECT_EQ(textColor(6, 16), (TerminalColor{3, false}));
+  // 8 colours: bright through bold.
+  EXPECT_EQ(textColor(12, 8), (TerminalColor{1, true}));
+  EXPECT_EQ(textColor(8, 8), (TerminalColor{0, true}));
+  EXPECT_EQ(textColor(3, 8), (TerminalColor{6, false}));
+  // The background is black, also where colour 0 of the theme is not.
+  EXPECT_EQ(terminal::backgroundColor(256), 16);
+  EXPECT_EQ(terminal::backgroundColor(8), 0);
+}
+
+TEST(Glyphs, Utf8TerminalShowsTheCodePageGlyphs) {
+  const terminal::GlyphTable table([](char32_t) { return true; });
+  EXPECT_EQ(table.at(0x84), L'ä');
+  EXPECT_EQ(table.at(0x01), L'\u263A');
+  EXPECT_EQ(table.at(0x10), L'\u25BA');
+  EXPECT_EQ(table.at(0x11), L'\u25C4');
+  EXPECT_EQ(table.at(0xC9), L'\u2554');
+  EXPECT_EQ(table.at(0xB1), L'\u2592');
+  for (int b : {0x00, 0x7F, 0xFF}) EXPECT_EQ(table.at(static_cast<std::uint8_t>(b)), L' ') << b;
+}
+
+TEST(Glyphs, AsciiTerminalShowsLookAlikes) {
+  const terminal::GlyphTable table([](char32_t cp) { return cp < 0x80; });
+  EXPECT_EQ(table.at('A'), L'A');
+  EXPECT_EQ(table.at(0x84), L'a');  // ä
+  EXPECT_EQ(table.at(0x99), L'O');  // Ö
+  EXPECT_EQ(table.at(0xB3), L'|');
+  EXPECT_EQ(table.at(0xC4), L'-');
+  EXPECT_EQ(table.at(0xCD), L'=');
+  EXPECT_EQ(table.at(0xC9), L'+');
+  EXPECT_EQ(table.at(0xB1), L'#');
+  EXPECT_EQ(table.at(0x10), L'>');
+  EXPECT_EQ(table.at(0xF8), L'o');  // °
+  for (int b = 0; b < 256; ++b) {
+    const wchar_t g = table.at(static_cast<std::uint8_t>(b));
+    EXPECT_TRUE(g >= 0x20 && g < 0x7F) << "byte " << b;
+  }
+}
+
+// ---- printer ------------------------------------------------------------------
+
+TEST(PrinterText, CodePageLettersBecomeUtf8AndControlBytesStay) {
+  EXPECT_EQ(terminal::printerUtf8("K\x84yt\x94 \xB0\xC4\r\n\f"), "Käytö ░─\r\n\f");
+}
+
+TEST(PrinterText, LpMessagesReadAsPrinterStates) {
+  EXPECT_EQ(terminal::lpFailureStatus("lp: Error - No default destination."),
+            PrinterStatus::NotReady);
+  EXPECT_EQ(terminal::lpFailureStatus("lp: Error - Scheduler not responding."),
+            PrinterStatus::NotReady);
+  EXPECT_EQ(terminal::lpFailureStatus("lp: Error - The printer or class does not exist."),
+            PrinterStatus::OtherFailure);
+  EXPECT_EQ(terminal::lpFailureStatus(""), PrinterStatus::OtherFailure);
+}
+
+// Stand-in lp scripts on PATH.
+class PrintQueueTest : public testing::Test {
+ protected:
+  void useLp(const std::string& body) { writeScript(dir_.path() / "lp", body); }
+  fs::path job() const { return dir_.path() / "job"; }
+
+  TempDir dir_;
+  ScopedEnv path_{"PATH", dir_.path().string() + ":/usr/bin:/bin"};
+  ScopedEnv out_{"LP_JOB", (dir_.path() / "job").string()};
+};
+
+TEST_F(PrintQueueTest, HandsTheLinesToLpAsOneJob) {
+  useLp("cat > \"$LP_JOB\"; echo 'request id is x-1 (1 file(s))'");
+  terminal::PrintQueue queue;
+  EXPECT_EQ(queue.write("  Ossin grillikoju\r\n"), PrinterStatus::Ok);
+  EXPECT_EQ(queue.write("Kassa = 750 mk \x84\r\n"), PrinterStatus::Ok);
+  EXPECT_FALSE(fs::exists(job()));  // not before the end
+  EXPECT_EQ(queue.finish(), PrinterStatus::Ok);
+  EXPECT_EQ(readFile(job()), "  Ossin grillikoju\r\nKassa = 750 mk ä\r\n");
+}
+
+TEST_F(PrintQueueTest, NothingWrittenPrintsNothing) {
+  useLp("cat > \"$LP_JOB\"");
+  terminal::PrintQueue queue;
+  EXPECT_EQ(queue.finish(), PrinterStatus::Ok);
+  EXPECT_FALSE(fs::exists(job()));
+}
+
+TEST_F(PrintQueueTest, NoDefaultDestinationIsNotReady) {
+  useLp("cat > /dev/null; echo 'lp: Error - No default destination.' >&2; exit 1");
+  terminal::PrintQueue queue;
+  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
+  EXPECT_EQ(queue.finish(), PrinterStatus::NotReady);
+}
+
+TEST_F(PrintQueueTest, OtherLpFailureIsAnIoError) {
+  useLp("echo 'lp: Error - Unable to send data to printer.' >&2; exit 1");
+  terminal::PrintQueue queue;
+  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
+  EXPECT_EQ(queue.finish(), PrinterStatus::OtherFailure);
+}
+
+TEST_F(PrintQueueTest, MissingLpIsNotReadyAtTheFirstLine) {
+  ScopedEnv noLp("PATH", dir_.path().string());
+  terminal::PrintQueue queue;
+  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::NotReady);
+}
+
+// ---- other programs -------------------------------------------------------------
+
+TEST(Processes, ErrorsReadAsTheMachineReportsThem) {
+  using terminal::execStatusForError;
+  EXPECT_EQ(execStatusForError(ENOENT), ExecStatus::NotFound);
+  EXPECT_EQ(execStatusForError(EACCES), ExecStatus::AccessDenied);
+  EXPECT_EQ(execStatusForError(EMFILE), ExecStatus::TooManyFiles);
+  EXPECT_EQ(execStatusForError(ENFILE), ExecStatus::TooManyFiles);
+  EXPECT_EQ(execStatusForError(EIO), ExecStatus::OtherFailure);
+  EXPECT_EQ(terminal::shellStatusForError(ENOMEM), console::ShellStatus::OutOfMemory);
+  EXPECT_EQ(terminal::shellStatusForError(EAGAIN), console::ShellStatus::CannotStart);
+}
+
+TEST(Processes, PathSearch) {
+  EXPECT_EQ(terminal::pathWithFirst("/game", "/usr/bin:/bin"), "/game:/usr/bin:/bin");
+  EXPECT_EQ(terminal::pathWithFirst("/game", nullptr), "/game:/usr/local/bin:/usr/bin:/bin");
+  TempDir dir;
+  writeScript(dir.path() / "apu", "true");
+  std::ofstream(dir.path() / "plain") << "x";
+  const std::string path = "/nonexistent:" + dir.path().string();
+  EXPECT_EQ(terminal::findOnPath("apu", path.c_str()), (dir.path() / "apu").string());
+  EXPECT_EQ(terminal::findOnPath("plain", path.c_str()), "");  // not executable
+  EXPECT_EQ(terminal::findOnPath("missing", path.c_str()), "");
+}
+
+// Program files in a directory of their own, which is the current one.
+class ProgramFiles : public testing::Test {
+ protected:
+  ProgramFiles() : old_(fs::current_path()) { fs::current_path(dir_.path()); }
+  ~ProgramFiles() override { fs::current_path(old_); }
+  TempDir dir_;
+  fs::path old_;
+};
+
+TEST_F(ProgramFiles, CheckTellsWhetherTheFileCanBeStarted) {
+  writeScript("peli.PEL", "true");
+  std::ofstream("data.PEL") << "x";
+  fs::create_directory("hakemisto.PEL");
+  EXPECT_EQ(terminal::checkExecutable("peli.PEL"), ExecStatus::Ok);
+  EXPECT_EQ(terminal::checkExecutable("puuttuu.PEL"), ExecStatus::NotFound);
+  EXPECT_EQ(terminal::checkExecutable("data.PEL"), ExecStatus::AccessDenied);
+  EXPECT_EQ(terminal::checkExecutable("hakemisto.PEL"), ExecStatus::AccessDenied);
+  EXPECT_EQ(terminal::programPath("peli.PEL"), "./peli.PEL");
+}
+
+TEST_F(ProgramFiles, NoFreeFileHandleIsTooManyFiles) {
+  writeScript("peli.PEL", "true");
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+  const int probe = open("/dev/null", O_RDONLY);
+  ASSERT_GE(probe, 0);
+  close(probe);
+  rlimit tight = old;
+  tight.rlim_cur = static_cast<rlim_t>(probe);  // every descriptor from here on is taken
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  const ExecStatus status = terminal::checkExecutable("peli.PEL");
+  setrlimit(RLIMIT_NOFILE, &old);
+  EXPECT_EQ(status, ExecStatus::TooManyFiles);
+}
+
+TEST_F(ProgramFiles, ShellRunsWithTheProgramsDirectoryFirstOnPath) {
+  TempDir own;
+  writeScript(own.path() / "apu", "echo \"apu $1\" > tulos; echo \"$PATH\" > polku");
+  EXPECT_EQ(terminal::runShellCommand("apu ajo.anm", own.path().string()),
+            console::ShellStatus::Ran);
+  EXPECT_EQ(readFile("tulos"), "apu ajo.anm\n");  // in the current directory
+  EXPECT_EQ(readFile("polku").rfind(own.path().string() + ":", 0), 0u);
+}
+
+TEST_F(ProgramFiles, FailingCommandStillRan) {
+  EXPECT_EQ(terminal::runShellCommand("exit 3", ""), console::ShellStatus::Ran);
+  EXPECT_EQ(terminal::runShellCommand("olematon_komento 2>/dev/null", ""),
+            console::ShellStatus::Ran);
+}
+
+TEST_F(ProgramFiles, ChildThatCannotStartReportsItsError) {
+  terminal::ChildSpec spec;
+  spec.program = "/nonexistent/sh";
+  spec.args = {"sh"};
+  EXPECT_EQ(terminal::runChild(spec).startError, ENOENT);
+  spec.program = "/bin/sh";
+  spec.args = {"sh", "-c", "exit 4"};
+  const terminal::ChildResult r = terminal::runChild(spec);
+  EXPECT_EQ(r.startError, 0);
+  EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 4);
+}
+
+// ---- speaker --------------------------------------------------------------------
+
+long risingEdges(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+  long n = 0;
+  for (std::size_t i = from + 1; i < to; ++i) n += (s[i - 1] <= 0 && s[i] > 0) ? 1 : 0;
+  return n + (s[from] > 0 ? 1 : 0);
+}
+
+TEST(SquareWave, ExactFrequencyAndLength) {
+  // 441 Hz at 44100: periods of exactly 100 samples, half high, half low.
+  const auto a = terminal::squareWave(441, 44100, 44100, 1000);
+  ASSERT_EQ(a.size(), 44100u);
+  EXPECT_EQ(risingEdges(a, 0, a.size()), 441);
+  EXPECT_EQ(a[0], 1000);
+  EXPECT_EQ(a[49], 1000);
+  EXPECT_EQ(a[50], -1000);
+  EXPECT_EQ(a[100], 1000);
+  // 1000 Hz does not divide the rate; the count of periods is still exact.
+  const auto b = terminal::squareWave(1000, 44100, 44100, 1000);
+  EXPECT_EQ(risingEdges(b, 0, b.size()), 1000);
+}
+
+TEST(SquareWave, InaudibleFrequenciesAreSilenceOfTheSameLength) {
+  for (int hz : {0, -5, 30000}) {
+    const auto s = terminal::squareWave(hz, 500, 44100, 1000);
+    EXPECT_EQ(s.size(), 500u);
+    EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](std::int16_t v) { return v == 0; })) << hz;
+  }
+}
+
+TEST(Speaker, TonesFollowEachOtherWithoutAGap) {
+  TempDir dir;
+  const fs::path file = dir.path() / "speaker.raw";
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
+  {
+    terminal::Speaker speaker;
+    ASSERT_TRUE(speaker.hasDevice());
+    speaker.play(441, 0.1);
+    speaker.play(882, 0.05);
+    for (int i = 0; i < 200 && speaker.queuedSeconds() > 0; ++i) usleep(10000);
+    usleep(100000);  // the last buffer reaches the file
+  }
+  const std::string raw = readFile(file);
+  std::vector<std::int16_t> s(raw.size() / 2);
+  std::memcpy(s.data(), raw.data(), s.size() * 2);
+  const auto first = std::find_if(s.begin(), s.end(), [](std::int16_t v) { return v != 0; });
+  const auto last = std::find_if(s.rbegin(), s.rend(), [](std::int16_t v) { return v != 0; });
+  ASSERT_NE(first, s.end());
+  const auto begin = static_cast<std::size_t>(first - s.begin());
+  const auto end = s.size() - static_cast<std::size_t>(last - s.rbegin());
+  // 0.1 s and 0.05 s at 44100 Hz, with no silent sample between them.
+  EXPECT_EQ(end - begin, 4410u + 2205u);
+  EXPECT_TRUE(std::none_of(s.begin() + static_cast<long>(begin), s.begin() + static_cast<long>(end),
+                           [](std::int16_t v) { return v == 0; }));
+  // Each starts a period every 100 and every 50 samples: 45 starts apiece.
+  EXPECT_EQ(risingEdges(s, begin, begin + 4410), 45);
+  EXPECT_EQ(risingEdges(s, begin + 4410, end), 45);
+}
+
+}  // namespace
