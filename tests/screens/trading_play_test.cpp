@@ -1,0 +1,191 @@
+// From the status screen through one trading screen and back: the status
+// panel that follows shows the change at once.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "run_scripted.h"
+#include "screens.h"
+#include "snapshot.h"
+
+using namespace cp437::literals;
+
+namespace {
+
+using game::GamePhase;
+using game::GameState;
+using game::Next;
+using game::ScreenId;
+using grilli::test::rowText;
+using grilli::test::runScripted;
+using grilli::test::ScriptedPlatform;
+
+// A menu key pressed, or a line typed at a prompt.
+struct Step {
+  bool menuKey;
+  std::string text;
+};
+Step key(std::string k) { return {true, std::move(k)}; }
+Step typed(std::string line) { return {false, std::move(line)}; }
+
+struct Play {
+  const char* name;
+  std::vector<Step> stepsA, stepsB;  // stepsB empty: the same as in phase A
+  std::string label;                 // the panel line that changes
+  std::string valueA, valueB;        // its value after the change
+  std::string cashA, cashB;
+};
+
+void PrintTo(const Play& c, std::ostream* os) { *os << c.name; }
+
+void script(ScriptedPlatform& p, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    if (step.menuKey) {
+      p.key(step.text, 0.5);
+    } else {
+      p.line(step.text);
+    }
+  }
+  p.idleLimit = 1;
+}
+
+// The status screen's loop, over the screens behind the menu keys 1 to 6
+// and 8; the game's own loop only reaches the second phase by a sabotage.
+void playFromStatus(console::Console& con, GameState& state) {
+  for (Next next = game::toStatus();;) {
+    switch (next.id) {
+      case ScreenId::Status:
+        next = game::StatusScreen(con, state, next.withDraw);
+        break;
+      case ScreenId::Price:
+        next = game::PriceScreen(con, state);
+        break;
+      case ScreenId::Purchase:
+        next = game::PurchaseScreen(con, state, next.supply);
+        break;
+      case ScreenId::Bank:
+        next = game::BankScreen(con, state);
+        break;
+      default:
+        FAIL() << "left the trading screens";
+        return;
+    }
+  }
+}
+
+// The text of the panel line that starts with `label`, from the status rows.
+std::optional<std::string> panelLine(const console::Screen& screen, const std::string& label) {
+  const std::string utf8 = cp437::toUtf8(label);
+  for (int row = 10; row <= 22; ++row) {
+    const std::string text = rowText(screen, row);
+    if (text.rfind(utf8, 0) == 0) return text.substr(0, text.find("  ", utf8.size() + 1));
+  }
+  return std::nullopt;
+}
+
+class TradingPlay : public testing::TestWithParam<Play> {};
+
+TEST_P(TradingPlay, PhaseAThroughTheGamesOwnLoop) {
+  const Play& play = GetParam();
+  ScriptedPlatform p;
+  script(p, play.stepsA);
+  EXPECT_TRUE(
+      runScripted(p, [](console::Console& con) { game::runGame(con, game::kKeski); }).exhausted());
+  EXPECT_EQ(p.pendingEvents(), 0u);
+  EXPECT_EQ(rowText(p.screen(), 10).rfind("MyRonaldsilla menee: ", 0), 0u);
+  EXPECT_EQ(panelLine(p.screen(), play.label), cp437::toUtf8(play.label) + play.valueA);
+  EXPECT_EQ(panelLine(p.screen(), "Rahnulia kädessä = "_cp.str()),
+            "Rahnulia kädessä = " + play.cashA);
+}
+
+TEST_P(TradingPlay, PhaseBAfterTheCompetitorsFall) {
+  const Play& play = GetParam();
+  ScriptedPlatform p;
+  script(p, play.stepsB.empty() ? play.stepsA : play.stepsB);
+  GameState state = game::startingState(game::kKeski);
+  state.phase = GamePhase::CompetitorDestroyed;
+  state.weather = "SELVÄ"_cp.str();
+  EXPECT_TRUE(
+      runScripted(p, [&](console::Console& con) { playFromStatus(con, state); }).exhausted());
+  EXPECT_EQ(p.pendingEvents(), 0u);
+  EXPECT_EQ(panelLine(p.screen(), "Sää on: "_cp.str()), "Sää on: SELVÄ");
+  EXPECT_FALSE(panelLine(p.screen(), "MyRonaldsilla menee: "));
+  EXPECT_EQ(panelLine(p.screen(), play.label), cp437::toUtf8(play.label) + play.valueB);
+  EXPECT_EQ(panelLine(p.screen(), "Rahnulia kädessä = "_cp.str()),
+            "Rahnulia kädessä = " + play.cashB);
+}
+
+// keski starts with 500 mk, 0 in the bank, price 6 and 10 of each supply.
+INSTANTIATE_TEST_SUITE_P(MenuKeys, TradingPlay,
+                         testing::Values(Play{"Key1Price",
+                                              {key("1"), typed("7.5")},
+                                              {},
+                                              "Nakin hinta = ",
+                                              " 7.5",
+                                              " 7.5",
+                                              " 500",
+                                              " 500"},
+                                         Play{"Key2HotDogs",
+                                              {key("2"), typed("3")},
+                                              {},
+                                              "Nakkeja jäljellä = "_cp.str(),
+                                              " 13",
+                                              " 13",
+                                              " 497",
+                                              " 497"},
+                                         Play{"Key2Twice",
+                                              {key("2"), typed("3"), key("2"), typed("4")},
+                                              {},
+                                              "Nakkeja jäljellä = "_cp.str(),
+                                              " 17",
+                                              " 17",
+                                              " 493",
+                                              " 493"},
+                                         Play{"Key3Colas",
+                                              {key("3"), typed("3")},
+                                              {},
+                                              "Ökä - cola = "_cp.str(),
+                                              " 13",
+                                              " 13",
+                                              " 497",
+                                              " 497"},
+                                         Play{"Key4CondimentPacks",
+                                              {key("4"), typed("3")},
+                                              {},
+                                              "Maustepakkauksia = ",
+                                              " 13",
+                                              " 13",
+                                              " 485",
+                                              " 497"},
+                                         Play{"Key5Napkins",
+                                              {key("5"), typed("3")},
+                                              {},
+                                              "Serviettejä = "_cp.str(),
+                                              " 13",
+                                              " 13",
+                                              " 497",
+                                              " 497"},
+                                         Play{"Key6IceCubes",
+                                              {key("6"), typed("3")},
+                                              {},
+                                              "Jäitä = "_cp.str(),
+                                              " 13",
+                                              " 13",
+                                              " 497",
+                                              " 497"},
+                                         // Phase B asks no question: the loan comes at once.
+                                         Play{"Key8Bank",
+                                              {key("8"), typed("e"), typed("200")},
+                                              {key("8"), typed("200")},
+                                              "Rahnulia pankissa = ",
+                                              "-200",
+                                              "-200",
+                                              " 700",
+                                              " 700"}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+}  // namespace
