@@ -1,9 +1,89 @@
-// PLACEHOLDER until its screen is written: replace this whole file.
-#include "program_end.h"
+// Menu key 9: one day of trade, the only place where money is earned.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "customer_table.h"
+#include "rounding.h"
 #include "screens.h"
+
+using namespace cp437::literals;
 
 namespace game {
 
-Next DaySimulation(console::Console&, GameState&) { return toStatus(); }
+namespace {
+
+constexpr float kGoal = 1500;
+
+// The five draws of a day, by their N: draws[k] is the draw of N = 10 (k + 1).
+using DayDraws = std::array<std::int16_t, 5>;
+
+DayDraws drawDay(console::Console& con) {
+  DayDraws draws{};
+  for (std::size_t k = 0; k < draws.size(); ++k) {
+    const float n = static_cast<float>(10 * (k + 1));
+    draws[k] = static_cast<std::int16_t>(console::roundHalfEven(con.random() * n));
+  }
+  return draws;
+}
+
+// Each stock, with what the report says while some is left and once it is
+// used up, in the order of the report.
+struct StockLine {
+  float GameState::*stock;
+  std::string_view stillLeft;
+  std::string_view needMore;
+};
+
+constexpr StockLine kStocks[] = {
+    {&GameState::hotDogs, "Nakkeja on vielä jäljellä"_cp, "Tarvitset lisää nakkeja!!!"_cp},
+    {&GameState::colas, "Ökä - Colaa on vielä jäljellä"_cp, "Tarvitset lisää Ökä - Colaa!!!"_cp},
+    {&GameState::condimentPacks, "Maustepakkauksia on vielä jäljellä"_cp,
+     "Tarvitset lisää maustepakkauksia!!!"_cp},
+    {&GameState::napkins, "Serviettejä on vielä jäljellä"_cp, "Tarvitset lisää serviettejä!!!"_cp},
+    // The ice line asks for more ketchup when the ice runs out: the game's own text.
+    {&GameState::iceCubes, "Jäitä on vielä jäljellä"_cp, "Tarvitset lisää ketsuppia!!!"_cp},
+};
+
+void printReport(console::Console& con, const GameState& state, float customers) {
+  con.clearScreen();
+  con.printText("               NAKKIEN MYYNIN VALVONTA");
+  con.printText("               -----------------------");
+  con.printText("");
+  con.printText("Asiakkaita: ", false);
+  con.printNumber(customers);
+  for (const StockLine& line : kStocks) {
+    con.printText("");
+    con.printText(state.*line.stock > 0 ? line.stillLeft : line.needMore);
+  }
+  con.printText("");
+  con.printText("                  <<NAKKIEN MYYNTI VALVONNAN LOPPU>>");
+}
+
+}  // namespace
+
+Next DaySimulation(console::Console& con, GameState& state) {
+  const bool competitorActive = state.phase == GamePhase::CompetitorActive;
+  con.clearScreen();
+  if (competitorActive) con.runCommand("play ajo.anm");
+
+  // All five are drawn every day, whichever the table then uses.
+  const DayDraws draws = drawDay(con);
+  float customers = 0;
+  const int which =
+      customerDraw(state.phase, priceBand(state.hotDogPrice), state.weather, state.competitorMood);
+  if (which != 0) customers = draws[static_cast<std::size_t>(which / 10 - 1)];
+
+  state.cash = state.cash + state.hotDogPrice * customers;
+  // Every customer buys one of each, whatever is in stock.
+  for (const StockLine& line : kStocks) state.*line.stock = state.*line.stock - customers;
+
+  printReport(con, state, customers);
+  while (con.pollKey().empty()) {
+  }
+
+  if (state.cash >= kGoal) return {ScreenId::Win};
+  return toStatus(competitorActive);
+}
 
 }  // namespace game
