@@ -15,9 +15,10 @@ struct GraphicsTarget {
 };
 
 // Draws the frame of a graphics mode into the curses screen (not yet
-// refreshed). Mode 12 is black. Mode 13 is black too until the picture
-// renderer fills this in: it is the one place that turns `screen.video` and
-// `screen.dac` into terminal characters.
+// refreshed). Mode 12 is black. Mode 13 is its picture in block characters,
+// as large as the terminal allows, black while its colours are black; this is
+// the one place that turns `screen.video` and `screen.dac` into terminal
+// characters.
 void drawGraphics(const console::Screen& screen, const GraphicsTarget& target);
 
 }  // namespace terminal

@@ -14,6 +14,7 @@ termios g_saved{};
 volatile sig_atomic_t g_haveSaved = 0;
 volatile sig_atomic_t g_holding = 0;
 volatile sig_atomic_t g_interrupt = 0;
+volatile sig_atomic_t g_resize = 0;
 char g_restore[512];
 volatile sig_atomic_t g_restoreLength = 0;
 
@@ -21,6 +22,7 @@ constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                  SIGABRT, SIGBUS, SIGFPE,  SIGILL};
 
 void onInterrupt(int) { g_interrupt = 1; }
+void onResize(int) { g_resize = 1; }
 
 void onFatal(int sig) {
   if (g_holding) {
@@ -61,6 +63,9 @@ void install() {
   sigemptyset(&intr.sa_mask);
   intr.sa_handler = onInterrupt;
   sigaction(SIGINT, &intr, nullptr);  // no SA_RESTART: a wait ends at once
+  // Ours, not curses': curses would only note the size for its next read.
+  intr.sa_handler = onResize;
+  sigaction(SIGWINCH, &intr, nullptr);
 }
 
 void uninstall() {
@@ -69,6 +74,13 @@ void uninstall() {
   dfl.sa_handler = SIG_DFL;
   for (int sig : kFatalSignals) sigaction(sig, &dfl, nullptr);
   sigaction(SIGINT, &dfl, nullptr);
+  sigaction(SIGWINCH, &dfl, nullptr);
+}
+
+bool takeResize() {
+  const bool was = g_resize != 0;
+  g_resize = 0;
+  return was;
 }
 
 bool interruptPending() { return g_interrupt != 0; }

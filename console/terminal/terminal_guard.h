@@ -1,7 +1,7 @@
 // The last line of defence for the player's terminal: on a signal that ends
 // the program (SIGTERM, SIGHUP, SIGQUIT, a crash) the terminal mode saved at
 // start-up and the cursor come back before the program dies. SIGINT is the
-// Break key, noticed at the program's next step.
+// Break key, noticed at the program's next step; SIGWINCH a new size.
 #pragma once
 
 #include <string_view>
@@ -21,6 +21,9 @@ void setHolding(bool holding);
 void install();
 // Default dispositions again (before an exec).
 void uninstall();
+
+// A change of the terminal's size (SIGWINCH) since the last `takeResize`.
+bool takeResize();
 
 // A SIGINT since the last `takeInterrupt`.
 bool interruptPending();

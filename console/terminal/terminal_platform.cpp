@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -381,9 +382,7 @@ void TerminalPlatform::drain(std::vector<console::Key>& keys) {
     const int r = wget_wch(input_, &ch);
     if (r == ERR) break;
     if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
-      takeSize();
-      shownValid_ = false;
-      noticeShown_ = false;
+      followSize();
       draw();
       continue;
     }
@@ -392,25 +391,50 @@ void TerminalPlatform::drain(std::vector<console::Key>& keys) {
   if (!inputs.empty() && keys_.translate(inputs, keys)) breakPending_ = true;
 }
 
+void TerminalPlatform::followSize() {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+  if (ws.ws_row == LINES && ws.ws_col == COLS) return;
+  // resize_term, not resizeterm: no KEY_RESIZE is queued behind our back.
+  resize_term(ws.ws_row, ws.ws_col);
+  takeSize();
+  shownValid_ = false;
+  noticeShown_ = false;
+}
+
 void TerminalPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& keys) {
   if (hold_ != Hold::Holding) return;
   const std::size_t before = keys.size();
   const double deadline = monotonicSeconds() + maxSeconds;
+  // curses holds no input between calls (each drain reads until there is
+  // none), so the terminal's descriptor alone tells whether keys wait, and
+  // an idle wait costs one system call.
   for (;;) {
-    drain(keys);
-    if (breakPending_ || guard::interruptPending() || keys.size() > before) return;
+    if (guard::takeResize()) {
+      followSize();
+      draw();
+    }
+    if (breakPending_ || guard::interruptPending()) return;
     const double left = deadline - monotonicSeconds();
-    if (left <= 0) return;
-    // Sleep in the kernel until a key, a signal or the end of the wait.
     pollfd p{STDIN_FILENO, POLLIN, 0};
-    const int ms = static_cast<int>(std::ceil(left * 1000.0));
+    const int ms = left > 0 ? static_cast<int>(std::ceil(left * 1000.0)) : 0;
     const int r = poll(&p, 1, ms);
-    if (r > 0 && !(p.revents & POLLIN)) {
+    if (r == 0) return;
+    if (r < 0) {
+      if (errno != EINTR) return;
+      continue;  // a signal: see above what it was
+    }
+    if (!(p.revents & POLLIN)) {
       // The terminal has gone; do not spin on it.
-      const timespec rest{static_cast<time_t>(left), static_cast<long>(std::fmod(left, 1.0) * 1e9)};
-      nanosleep(&rest, nullptr);
+      if (left > 0) {
+        const timespec rest{static_cast<time_t>(left),
+                            static_cast<long>(std::fmod(left, 1.0) * 1e9)};
+        nanosleep(&rest, nullptr);
+      }
       return;
     }
+    drain(keys);
+    if (breakPending_ || keys.size() > before) return;
   }
 }
 
@@ -468,12 +492,9 @@ void TerminalPlatform::takeBack() {
   hideStderr();
   hold_ = Hold::Holding;
   guard::setHolding(true);
-  // The other program may have changed the size without our noticing.
-  winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-      (ws.ws_row != LINES || ws.ws_col != COLS)) {
-    resizeterm(ws.ws_row, ws.ws_col);
-  }
+  // The size may have changed while the other program ran.
+  guard::takeResize();
+  followSize();
   reset_prog_mode();
   takeSize();
   cursorState_ = -1;

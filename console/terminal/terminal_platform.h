@@ -60,6 +60,8 @@ class TerminalPlatform final : public console::Platform {
   void lend(int row, int col);
   void takeBack();
   void takeSize();
+  // Takes the terminal's size as it is now, if it changed.
+  void followSize();
   void draw();
   void drawText(bool full);
   void drawNotice();
