@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "run_scripted.h"
-#include "snapshot.h"
 #include "screens.h"
+#include "snapshot.h"
 
 namespace grilli::test {
 
@@ -16,10 +16,42 @@ namespace {
 // numbers and Enter, with some Esc, editing keys, letters and extended keys.
 console::Key randomKey(std::mt19937& rng) {
   static const std::vector<std::string> kKeys = {
-      "1", "2", "3", "4", "5", "6", "7", "8", "9", "9", "9", "0", "-", ".", "E",
-      "k", "k", "e", "K", "1", "\r", "\r", "\r", "\r", "\b", "\t", ",", "\"", " ", "a",
-      "\x84", std::string("\0\x48", 2), std::string("\0\x4b", 2), std::string("\0\x52", 2),
-      std::string("\0\x53", 2), std::string("\0\x3b", 2),
+      "1",
+      "2",
+      "3",
+      "4",
+      "5",
+      "6",
+      "7",
+      "8",
+      "9",
+      "9",
+      "9",
+      "0",
+      "-",
+      ".",
+      "E",
+      "k",
+      "k",
+      "e",
+      "K",
+      "1",
+      "\r",
+      "\r",
+      "\r",
+      "\r",
+      "\b",
+      "\t",
+      ",",
+      "\"",
+      " ",
+      "a",
+      "\x84",
+      std::string("\0\x48", 2),
+      std::string("\0\x4b", 2),
+      std::string("\0\x52", 2),
+      std::string("\0\x53", 2),
+      std::string("\0\x3b", 2),
   };
   std::uniform_int_distribution<int> pick(0, 499);
   if (pick(rng) == 0) return "\x1b";  // Esc leaves the menu: rare, so games get somewhere
@@ -29,7 +61,8 @@ console::Key randomKey(std::mt19937& rng) {
 
 }  // namespace
 
-SoakReport soak(long totalKeys, std::uint32_t seed, const std::function<void(const SoakReport&)>& afterGame) {
+SoakReport soak(long totalKeys, std::uint32_t seed,
+                const std::function<void(const SoakReport&)>& afterGame) {
   SoakReport report;
   std::mt19937 rng(seed);
   const game::GameBuild builds[] = {game::kHelppo, game::kKeski, game::kVaikea};
@@ -43,11 +76,13 @@ SoakReport soak(long totalKeys, std::uint32_t seed, const std::function<void(con
     platform.idleLimit = 60;
     game::GameState state = game::startingState(build);
     const auto run = runScripted(
-        platform, [&](console::Console& con) { game::runScreens(con, state, game::toStatus(true)); },
+        platform,
+        [&](console::Console& con) { game::runScreens(con, state, game::toStatus(true)); },
         {build.moduleName});
     if (state.phase == game::GamePhase::CompetitorDestroyed) ++report.destroyed;
     const std::string first = rowText(platform.screen(), 1);
-    if (!platform.printed.empty() || first.find("Kiitos kun pelasit") != std::string::npos) ++report.won;
+    if (!platform.printed.empty() || first.find("Kiitos kun pelasit") != std::string::npos)
+      ++report.won;
     report.keys += keys - static_cast<long>(platform.pendingEvents());
     ++report.games;
     if (run.status && *run.status != 0) ++report.statusMismatch;

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Runs every benchmark on the real programs and prints the figures.
+#   bench/run_all.sh [build directory]
+set -euo pipefail
+build=${1:-build}
+game="$build/game"
+echo "== terminal: idle CPU, output, latency, start-up (tmux)"
+"$build/bench/terminal_bench" "$game"
+echo
+echo "== memory: the status screen passed through many times"
+if [ -x "$build/bench/status_soak" ]; then "$build/bench/status_soak"; fi
+echo
+echo "== soak: random keys through whole games"
+"$build/bench/random_soak" "${SOAK_KEYS:-100000}" "$game"
