@@ -37,7 +37,6 @@ const std::string kRules[] = {
 }  // namespace
 
 void InstructionScreen(console::Console& con) {
-  con.locate(1, 1);
   for (const std::string& line : kRules) con.printText(line);
   // Any key leaves the rules; which key it was does not matter.
   while (con.pollKey().empty()) {

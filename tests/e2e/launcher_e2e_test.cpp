@@ -1,0 +1,221 @@
+// The launcher and the animation player end to end in a real terminal
+// (tmux): the intro, the rules, the menu and the game program it starts, the
+// credits it leaves behind, and the files it may find missing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tmux_session.h"
+
+#ifndef GRILLI_GAME_DIR
+#error "GRILLI_GAME_DIR must name the game directory"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using e2e::joined;
+using e2e::shellQuote;
+using e2e::TmuxSession;
+
+const std::string kGameDir = GRILLI_GAME_DIR;
+const std::string kIntro = "NAKKI  ÖKÄ-COLA";  // the stand in nakki.anm
+const std::string kRules = "Ossin Grillikoju v1.5 Tehnyt : Grillitiimi";
+const std::string kMenu = "Valitseppa vaikeustaso.";
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int rowOf(const std::vector<std::string>& rows, const std::string& text) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].find(text) != std::string::npos) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+double secondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+class LauncherTerminal : public testing::Test {
+ protected:
+  LauncherTerminal() {
+    char name[] = "/tmp/grilli-launcher-XXXXXX";
+    dir_ = mkdtemp(name);
+  }
+  ~LauncherTerminal() override {
+    session_.reset();
+    fs::remove_all(dir_);
+  }
+
+  // Runs `program` (with `args`) from the root directory, far from its own,
+  // and reports its end; `env` are extra NAME=value words. Its standard
+  // error, and that of the commands it runs, goes to the file "r.stderr".
+  void start(const std::string& program, const std::string& args = "", const std::string& env = "",
+             int rows = 25) {
+    const std::string command = "sh " +
+                                shellQuote(std::string(GRILLI_E2E_DIR) + "/report_exit.sh") + " " +
+                                shellQuote((dir_ / "r").string()) + " env LC_ALL=C.UTF-8 " + env +
+                                " " + shellQuote(program) + " " + args;
+    session_ = std::make_unique<TmuxSession>(command, TmuxSession::Options{80, rows, "/"});
+  }
+
+  std::string errors() const { return readFile(dir_ / "r.stderr"); }
+
+  // A game directory of its own with only the named files of the built one.
+  std::string partialGameDir(std::initializer_list<const char*> files) {
+    const fs::path game = dir_ / "peli";
+    fs::create_directory(game);
+    for (const char* f : files) fs::copy_file(fs::path(kGameDir) / f, game / f);
+    return (game / "launcher").string();
+  }
+
+  bool waitFor(const std::string& text, double seconds = 10) {
+    return session_->waitForText(text, seconds);
+  }
+
+  int exitStatus(double timeoutSeconds = 10) {
+    const auto end = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (!fs::exists(dir_ / "r.status")) {
+      if (Clock::now() > end) {
+        ADD_FAILURE() << "the program did not end:\n" << joined(session_->screen());
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return std::atoi(readFile(dir_ / "r.status").c_str());
+  }
+
+  fs::path dir_;
+  std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(LauncherTerminal, FromTheIntroThroughTheMenuToKeskiWithFiveHundredMarks) {
+  start(kGameDir + "/launcher");
+  ASSERT_TRUE(waitFor(kIntro, 5)) << joined(session_->screen());
+  // The intro plays to its end by itself, and the rules replace it.
+  ASSERT_TRUE(waitFor(kRules, 10)) << joined(session_->screen());
+  std::vector<std::string> rows = session_->screen();
+  EXPECT_EQ(rowOf(rows, kRules), 1) << joined(rows);
+  EXPECT_EQ(rowOf(rows, kIntro), 0) << joined(rows);
+  EXPECT_EQ(rowOf(rows, "Myös muu posti on tervetullutta."), 19) << joined(rows);
+
+  session_->keys({"Right"});
+  ASSERT_TRUE(waitFor(kMenu)) << joined(session_->screen());
+  rows = session_->screen();
+  EXPECT_EQ(rows[7].rfind("◄OSSIN GRILLIKOJU VERSIO 1.5", 0), 0u) << joined(rows);
+  EXPECT_EQ(rowOf(rows, "2. Keskitaso"), 16) << joined(rows);
+
+  session_->keys({"2"});
+  ASSERT_TRUE(waitFor("Rahnulia kädessä =  500")) << joined(session_->screen());
+  rows = session_->screen();
+  // The game's own banner, with its two leading blanks, and its menu.
+  EXPECT_EQ(rows[7].rfind("◄  OSSIN GRILLIKOJU VERSIO 1.5", 0), 0u) << joined(rows);
+  EXPECT_GT(rowOf(rows, "9. Odota asiakkaita"), 0) << joined(rows);
+
+  session_->keys({"Escape"});
+  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_TRUE(waitFor("Hyviä jatkoja toivoo Grillitiimi")) << joined(session_->screen());
+}
+
+TEST_F(LauncherTerminal, AKeyEndsTheIntroAndIsNotTakenForTheRules) {
+  start(kGameDir + "/launcher");
+  ASSERT_TRUE(waitFor(kIntro, 5)) << joined(session_->screen());
+  const auto pressed = Clock::now();
+  session_->keys({"x"});
+  ASSERT_TRUE(waitFor(kRules, 3)) << joined(session_->screen());
+  EXPECT_LT(secondsSince(pressed), 2.0);  // the intro alone runs about five seconds
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_EQ(rowOf(session_->screen(), kRules), 1) << joined(session_->screen());
+  EXPECT_EQ(rowOf(session_->screen(), kMenu), 0) << joined(session_->screen());
+}
+
+TEST_F(LauncherTerminal, EscAtTheMenuLeavesTheCreditsOnTheTerminal) {
+  // A terminal taller than the screen, so that the prompt below the
+  // emulated screen scrolls nothing away.
+  start(kGameDir + "/launcher", "", "", 40);
+  ASSERT_TRUE(waitFor(kIntro, 5)) << joined(session_->screen());
+  session_->keys({"x"});
+  ASSERT_TRUE(waitFor(kRules)) << joined(session_->screen());
+  session_->keys({"x"});
+  ASSERT_TRUE(waitFor(kMenu)) << joined(session_->screen());
+  session_->keys({"Up", "F1", "4", "Escape"});
+  EXPECT_EQ(exitStatus(), 0);
+  ASSERT_TRUE(waitFor("EXIT=0")) << joined(session_->screen());
+  const std::vector<std::string> rows = session_->screen();
+  const int first = rowOf(rows, "Tehnyt     : ");
+  ASSERT_GT(first, 0) << joined(rows);
+  const auto at = [&](int offset) { return rows[static_cast<std::size_t>(first - 1 + offset)]; };
+  EXPECT_EQ(at(1).rfind("Julkaissut : ", 0), 0u) << joined(rows);
+  EXPECT_EQ(at(5).rfind("Lähetä bugi-ilmoitukset", 0), 0u) << joined(rows);
+  EXPECT_EQ(at(9), "HUOM! Eteen ei tule www:tä.") << joined(rows);
+  EXPECT_EQ(at(11), "Hyviä jatkoja toivoo Grillitiimi.") << joined(rows);
+  EXPECT_GT(rowOf(rows, "EXIT=0"), first + 11) << joined(rows);
+  EXPECT_EQ(rowOf(rows, kMenu), 0) << joined(rows);
+  EXPECT_EQ(rowOf(rows, "OSSIN GRILLIKOJU"), 0) << joined(rows);
+}
+
+TEST_F(LauncherTerminal, AMissingAnimationAndGameProgramAreReportedAndSurvived) {
+  // The player is there but not the animation, nor any game program.
+  start(partialGameDir({"launcher", "play"}));
+  ASSERT_TRUE(waitFor(kRules, 5)) << joined(session_->screen());
+  EXPECT_EQ(errors(), "play: nakki.anm: tiedostoa ei löydy\n");
+  session_->keys({"x"});
+  ASSERT_TRUE(waitFor(kMenu)) << joined(session_->screen());
+  session_->keys({"3"});
+  ASSERT_TRUE(waitFor("File not found in module LAUNCHER")) << joined(session_->screen());
+  ASSERT_TRUE(waitFor("Hit any key to return to system")) << joined(session_->screen());
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
+  session_->keys({"x"});
+  EXPECT_EQ(exitStatus(), 1);
+}
+
+TEST_F(LauncherTerminal, WithoutAPlayerTheRulesComeAtOnce) {
+  // No play anywhere on the way: the shell says so and the launcher goes on.
+  start(partialGameDir({"launcher"}), "", "PATH=/nonexistent");
+  ASSERT_TRUE(waitFor(kRules, 5)) << joined(session_->screen());
+  EXPECT_NE(errors().find("play: not found"), std::string::npos) << errors();
+  session_->keys({"x"});
+  ASSERT_TRUE(waitFor(kMenu)) << joined(session_->screen());
+}
+
+TEST_F(LauncherTerminal, ThePlayerAloneReportsAMissingFileInOneLine) {
+  start(kGameDir + "/play", "puuttuu.anm");
+  EXPECT_EQ(exitStatus(2), 1);
+  EXPECT_EQ(errors(), "play: puuttuu.anm: tiedostoa ei löydy\n");
+  // The terminal was never taken: the report comes on the first row.
+  ASSERT_TRUE(waitFor("EXIT=1", 2)) << joined(session_->screen());
+  EXPECT_EQ(session_->screen()[0], "EXIT=1") << joined(session_->screen());
+}
+
+TEST_F(LauncherTerminal, ThePlayerAloneEndsOnAKeyAndGivesTheTerminalBack) {
+  start(kGameDir + "/play", shellQuote(kGameDir + "/ajo.anm"));
+  ASSERT_TRUE(waitFor("OSSIN GRILLIKOJU", 5)) << joined(session_->screen());
+  const auto pressed = Clock::now();
+  session_->keys({"Escape"});
+  EXPECT_EQ(exitStatus(), 0);
+  EXPECT_LT(secondsSince(pressed), 2.0);
+  EXPECT_EQ(session_->format("#{alternate_on}"), "0");
+  std::istringstream stty(readFile(dir_ / "r.stty"));
+  std::set<std::string> words;
+  for (std::string w; stty >> w;) words.insert(w.back() == ';' ? w.substr(0, w.size() - 1) : w);
+  for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"}) {
+    EXPECT_TRUE(words.count(mode)) << mode << " is off after the player";
+  }
+}
+
+}  // namespace
