@@ -39,7 +39,13 @@ void Speaker::open() {
   want.channels = 1;
   want.samples = 512;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+  if (device_ != 0) {
+    SDL_PauseAudioDevice(device_, 0);
+  } else {
+    // Silent from now on: nor should the driver's device watch keep running.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystem_ = false;
+  }
 }
 
 void Speaker::close() {

@@ -62,8 +62,11 @@ void writeAll(int fd, std::string_view data) {
 bool sameFrame(const console::Screen& a, const console::Screen& b) {
   if (a.mode != b.mode) return false;
   if (a.mode == 0) {
-    return a.cells == b.cells && a.cursorRow == b.cursorRow && a.cursorCol == b.cursorCol &&
-           a.cursorVisible == b.cursorVisible;
+    // Cells are two bytes without padding: one memcmp per poll of a busy loop.
+    static_assert(sizeof(console::Cell) == 2);
+    return a.cursorRow == b.cursorRow && a.cursorCol == b.cursorCol &&
+           a.cursorVisible == b.cursorVisible &&
+           std::memcmp(a.cells.data(), b.cells.data(), sizeof a.cells) == 0;
   }
   if (a.mode == 13) return a.video == b.video && a.dac == b.dac;
   return true;
@@ -132,12 +135,17 @@ TerminalPlatform::TerminalPlatform()
 TerminalPlatform::~TerminalPlatform() { close(); }
 
 void TerminalPlatform::startCurses() {
-  term_ = newterm(nullptr, stdout, stdin);
-  if (term_ == nullptr) {
+  // The terminal's description is looked up first on its own: a failed
+  // newterm would leave its half-made screen behind.
+  int lookup = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &lookup) != OK) {
     const char* type = std::getenv("TERM");
     throw std::runtime_error(std::string("päätteen tyyppiä ei tunneta: ") +
                              (type ? type : "(TERM puuttuu)"));
   }
+  del_curterm(cur_term);
+  term_ = newterm(nullptr, stdout, stdin);
+  if (term_ == nullptr) throw std::runtime_error("päätettä ei saada käyttöön");
   set_term(term_);
   raw();  // Ctrl+C arrives as a key, in order with the others
   noecho();

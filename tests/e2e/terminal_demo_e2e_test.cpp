@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "cp437.h"
+#include "glyphs.h"
 #include "tmux_session.h"
 
 namespace {
@@ -203,6 +204,24 @@ TEST_F(DemoTerminal, GlyphsOfEveryByteAndTheSixteenColoursWithBlink) {
   // Waiting for a key: the cursor is hidden, and no alternate screen.
   EXPECT_EQ(session_->format("#{cursor_flag}"), "0");
   EXPECT_EQ(session_->format("#{alternate_on}"), "0");
+}
+
+TEST_F(DemoTerminal, LocaleWithoutTheGlyphsShowsAsciiLookAlikes) {
+  Launch launch;
+  launch.env = "LC_ALL=C";
+  launch.waitFor = "N" + std::string(1, terminal::asciiLookalike(0x84)) + "pp";
+  start(launch);
+  const std::vector<std::string> rows = session_->screen();
+  for (int r = 0; r < 8; ++r) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%02X ", r * 32);
+    std::string expected = label;
+    for (int b = r * 32; b < r * 32 + 32; ++b) {
+      expected += terminal::asciiLookalike(static_cast<std::uint8_t>(b));
+    }
+    EXPECT_EQ(rtrim(rows[static_cast<std::size_t>(2 + r)]), rtrim(expected)) << "row " << 3 + r;
+  }
+  EXPECT_EQ(rows[0], "Paatteen koe: merkit, varit ja nappaimet");
 }
 
 TEST_F(DemoTerminal, EightColourTerminalGetsBrightColoursThroughBold) {
