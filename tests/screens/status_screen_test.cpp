@@ -277,4 +277,28 @@ TEST(StatusScreen, NegativeAndVeryLargeFiguresKeepToTheirRows) {
   EXPECT_EQ(rowText(p.screen(), 23), "");  // nothing wrapped or scrolled
 }
 
+TEST(GameRun, EscAtTheFirstScreenShowsTheCreditsAndEndsWithStatusZero) {
+  ScriptedPlatform p(kClockMood2Weather1);
+  p.key(esc(), 0.5);
+  const auto run =
+      runScripted(p, [&](Console& con) { game::runGame(con, game::kVaikea); }, {"VAIKEA"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(rowText(p.screen(), 1).substr(0, 13), "Tehnyt     : ");
+  EXPECT_EQ(rowText(p.screen(), 13), "");
+  EXPECT_EQ(p.screen().cursorRow, 13);
+}
+
+TEST(GameRun, ADayThatReachesTheGoalLeadsThroughTheWinScreenToTheEnd) {
+  GameState state = game::startingState(game::kHelppo);
+  state.cash = 1410;
+  ScriptedPlatform p(kClockMood4Weather3);  // AIKA HUONOSTI, AURINKOINEN
+  p.key("9", 0.5).key(" ", 1.0);            // 17 customers at 6 mk: 1502 in hand
+  p.line("", 1.0);                          // no printing
+  const auto run =
+      runScripted(p, [&](Console& con) { game::runScreens(con, state, game::toStatus(true)); });
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(state.cash, 1500);
+  EXPECT_EQ(rowText(p.screen(), 1), "Kiitos kun pelasit Ossin Grillikoju v1.5-peliä.");
+}
+
 }  // namespace
