@@ -558,8 +558,13 @@ void TerminalPlatform::close() {
   if (below >= rows_) writeAll(STDOUT_FILENO, "\r\n");
   guard::setHolding(false);
   guard::uninstall();
+  delwin(input_);
+  input_ = nullptr;
   delscreen(term_);
   term_ = nullptr;
+  // The last tone sounds to its end, as the PC's speaker went on after the
+  // program (but no siren holds the prompt back for long).
+  for (int i = 0; i < 300 && speaker_->queuedSeconds() > 0; ++i) usleep(10000);
   speaker_.reset();
   showStderr();
   hold_ = Hold::Closed;

@@ -418,7 +418,8 @@ INSTANTIATE_TEST_SUITE_P(Exits, ExitBy,
                                          ExitCase{"crash", "k", 0, "", 128 + SIGABRT},
                                          ExitCase{"sigterm", "", SIGTERM, "", 128 + SIGTERM},
                                          ExitCase{"sighup", "", SIGHUP, "", 128 + SIGHUP},
-                                         ExitCase{"sigquit", "", SIGQUIT, "", 128 + SIGQUIT}),
+                                         ExitCase{"sigquit", "", SIGQUIT, "", 128 + SIGQUIT},
+                                         ExitCase{"sigsegv", "", SIGSEGV, "", 128 + SIGSEGV}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DemoTerminal, InterruptSignalIsABreak) {
