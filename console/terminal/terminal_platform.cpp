@@ -43,9 +43,32 @@ constexpr auto kEnlarge = "Suurenna ikkuna vähintään 80 x 25 merkin kokoiseks
 
 bool validString(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); }
 
+// A terminal string without its padding ("$<5>"), which only curses's own
+// output routine would turn into a delay.
+std::string withoutPadding(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
+      const std::size_t end = s.find('>', i);
+      if (end != std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
 std::string capability(const char* name) {
   char* s = tigetstr(name);
-  return validString(s) ? std::string(s) : std::string();
+  return validString(s) ? withoutPadding(s) : std::string();
+}
+
+// The cursor movement to a terminal position, 0-based.
+std::string cursorTo(int row, int col) {
+  const std::string cup = capability("cup");
+  return cup.empty() ? std::string() : withoutPadding(tiparm(cup.c_str(), row, col));
 }
 
 void writeAll(int fd, std::string_view data) {
@@ -147,7 +170,9 @@ void TerminalPlatform::startCurses() {
   term_ = newterm(nullptr, stdout, stdin);
   if (term_ == nullptr) throw std::runtime_error("päätettä ei saada käyttöön");
   set_term(term_);
-  raw();  // Ctrl+C arrives as a key, in order with the others
+  takeSize();
+  guard::setHolding(true);  // from the first change of mode on
+  raw();                    // Ctrl+C arrives as a key, in order with the others
   noecho();
   nonl();  // Enter gives 13
   intrflush(stdscr, FALSE);
@@ -178,9 +203,7 @@ void TerminalPlatform::startCurses() {
 
   cursorState_ = -1;
   setCursor(false);
-  takeSize();
   hold_ = Hold::Holding;
-  guard::setHolding(true);
 }
 
 void TerminalPlatform::setUpColors() {
@@ -267,11 +290,8 @@ int TerminalPlatform::rowBelow() const { return top_ + console::kRows; }
 
 void TerminalPlatform::updateRestoreSequence() {
   std::string seq = capability("sgr0") + capability("cnorm") + capability("rmkx");
-  const std::string cup = capability("cup");
   const int below = rowBelow();
-  if (!cup.empty()) {
-    seq += tiparm(cup.c_str(), std::min(below, rows_ - 1), 0);
-  }
+  seq += cursorTo(std::min(below, rows_ - 1), 0);
   if (below >= rows_) seq += "\r\n";
   guard::setRestoreSequence(seq);
 }
@@ -485,10 +505,7 @@ void TerminalPlatform::lend(int row, int col) {
   if (hold_ != Hold::Holding) return;
   def_prog_mode();
   endwin();
-  if (row >= 0) {
-    const std::string cup = capability("cup");
-    if (!cup.empty()) writeAll(STDOUT_FILENO, tiparm(cup.c_str(), row, col));
-  }
+  if (row >= 0) writeAll(STDOUT_FILENO, cursorTo(row, col));
   writeAll(STDOUT_FILENO, capability("cnorm"));
   showStderr();
   guard::setHolding(false);
@@ -553,8 +570,7 @@ void TerminalPlatform::close() {
   endwin();
   // The shell's prompt comes on the line below the emulated screen.
   const int below = rowBelow();
-  const std::string cup = capability("cup");
-  if (!cup.empty()) writeAll(STDOUT_FILENO, tiparm(cup.c_str(), std::min(below, rows_ - 1), 0));
+  writeAll(STDOUT_FILENO, cursorTo(std::min(below, rows_ - 1), 0));
   if (below >= rows_) writeAll(STDOUT_FILENO, "\r\n");
   guard::setHolding(false);
   guard::uninstall();
