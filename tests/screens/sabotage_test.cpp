@@ -241,6 +241,32 @@ TEST_F(ArrestFromTheGameDirectory, NoticedShowsThePictureThenTheArrestAndEndsInT
   }
 }
 
+TEST_F(ArrestFromTheGameDirectory, TheMenusDrawsDecideTheOutcomeThroughTheWholeGame) {
+  // The clock at the first status screen seeds its two draws, and the
+  // attempt takes the next value of the random source.
+  struct Case {
+    const char* name;
+    double clock;
+    bool arrested, destroyed, endedAtOnce;
+  };
+  const Case cases[] = {
+      {"noticed", 12 * 3600.0, true, false, false},
+      {"not noticed", 12 * 3600.0 + 3.5, false, true, false},
+      {"neither", 12 * 3600.0 + 11.0, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPlatform p(c.clock);
+    p.key("7", 0.5).line("k").key("x", 12);
+    const auto run = runScripted(p, [](Console& con) { game::runGame(con, game::kKeski); });
+    EXPECT_EQ(!p.tones.empty(), c.arrested);
+    const bool atStatusB = run.exhausted() && rowText(p.screen(), 21).ends_with("Valintasi") &&
+                           rowText(p.screen(), 10).rfind("Sää on: ", 0) == 0;
+    EXPECT_EQ(atStatusB, c.destroyed);
+    EXPECT_EQ(run.status == 0 && rowText(p.screen(), 16) == kPrompt + "k", c.endedAtOnce);
+  }
+}
+
 TEST(PoliceSiren, PlaysEverySweepBackToBackAtItsOwnLength) {
   ScriptedPlatform p;
   runScripted(p, [](Console& con) { game::PoliceSiren(con); });
