@@ -361,6 +361,7 @@ struct BreakCase {
   std::vector<std::string> before;  // keys that bring the demo where Ctrl+C comes
   const char* waitFor;              // what shows that it is there
 };
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
 
 class BreakAt : public DemoTerminal, public testing::WithParamInterface<BreakCase> {};
 
@@ -393,6 +394,7 @@ struct ExitCase {
   const char* message;  // shown before "Hit any key", or empty
   int status;
 };
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 class ExitBy : public DemoTerminal, public testing::WithParamInterface<ExitCase> {};
 
@@ -502,6 +504,7 @@ struct ExecFailure {
   bool executable;
   const char* message;
 };
+void PrintTo(const ExecFailure& c, std::ostream* os) { *os << c.name; }
 
 class ExecFails : public DemoTerminal, public testing::WithParamInterface<ExecFailure> {};
 

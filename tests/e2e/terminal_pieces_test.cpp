@@ -92,6 +92,7 @@ struct KeyCase {
   std::vector<RawInput> inputs;
   std::vector<Key> keys;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
 
 class KeyTranslation : public testing::TestWithParam<KeyCase> {};
 
