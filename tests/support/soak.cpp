@@ -12,9 +12,8 @@ namespace grilli::test {
 
 namespace {
 
-// Keys weighted towards what moves a game on: menu digits, answers,
-// numbers and Enter, with some Esc, editing keys, letters and extended keys.
-console::Key randomKey(std::mt19937& rng) {
+// Single keys: menu digits, answers, editing keys, letters, extended keys.
+const std::vector<std::string>& singleKeys() {
   static const std::vector<std::string> kKeys = {
       "1",
       "2",
@@ -26,18 +25,13 @@ console::Key randomKey(std::mt19937& rng) {
       "8",
       "9",
       "9",
-      "9",
       "0",
       "-",
       ".",
       "E",
       "k",
-      "k",
       "e",
       "K",
-      "1",
-      "\r",
-      "\r",
       "\r",
       "\r",
       "\b",
@@ -49,14 +43,39 @@ console::Key randomKey(std::mt19937& rng) {
       "\x84",
       std::string("\0\x48", 2),
       std::string("\0\x4b", 2),
+      std::string("\0\x4d", 2),
       std::string("\0\x52", 2),
       std::string("\0\x53", 2),
+      std::string("\0\x47", 2),
       std::string("\0\x3b", 2),
   };
-  std::uniform_int_distribution<int> pick(0, 499);
-  if (pick(rng) == 0) return "\x1b";  // Esc leaves the menu: rare, so games get somewhere
-  std::uniform_int_distribution<std::size_t> any(0, kKeys.size() - 1);
-  return kKeys[any(rng)];
+  return kKeys;
+}
+
+// The next few keys: mostly single keys, sometimes a whole answer (a number,
+// "k" or "e" and Enter), so that games reach the bank, the win and phase B;
+// Esc only rarely, since it ends a game at the menu.
+std::vector<console::Key> randomKeys(std::mt19937& rng) {
+  const int kind = std::uniform_int_distribution<int>(0, 999)(rng);
+  if (kind < 2) return {"\x1b"};
+  if (kind < 600) {
+    const auto& keys = singleKeys();
+    return {keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(rng)]};
+  }
+  if (kind < 800) {
+    std::vector<console::Key> line;
+    if (std::uniform_int_distribution<int>(0, 4)(rng) == 0) line.push_back("-");
+    const int digits = std::uniform_int_distribution<int>(1, 5)(rng);
+    for (int i = 0; i < digits; ++i) {
+      line.push_back(
+          std::string(1, static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(rng))));
+    }
+    if (std::uniform_int_distribution<int>(0, 3)(rng) == 0) line.insert(line.end(), {".", "5"});
+    line.push_back("\r");
+    return line;
+  }
+  if (kind < 950) return {"k", "\r"};
+  return {"e", "\r"};
 }
 
 }  // namespace
@@ -70,7 +89,11 @@ SoakReport soak(long totalKeys, std::uint32_t seed,
     const game::GameBuild& build = builds[report.games % 3];
     ScriptedPlatform platform(std::uniform_real_distribution<double>(0, 86399)(rng));
     const long keys = std::min<long>(totalKeys - report.keys, 2000);
-    for (long i = 0; i < keys; ++i) platform.key(randomKey(rng), 0.02);
+    for (long i = 0; i < keys;) {
+      for (auto& k : randomKeys(rng)) {
+        if (i++ < keys) platform.key(std::move(k), 0.02);
+      }
+    }
     // Pauses wait 10 seconds at most; a game that waits longer than this
     // after the last key is stuck, and the run ends.
     platform.idleLimit = 60;
