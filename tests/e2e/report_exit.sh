@@ -9,4 +9,4 @@ status=$?
 echo "EXIT=$status"
 stty -a >"$report.stty" 2>&1
 echo "$status" >"$report.status"
-exec sleep 3600
+exec sleep 600

@@ -333,13 +333,13 @@ TEST_F(DemoTerminal, KeysArriveAsThePcKeyboardGivesThem) {
   EXPECT_TRUE(hasRow(session_->screen(), "#" + std::to_string(n + 1) + " 84"));
 }
 
-TEST_F(DemoTerminal, EscapeIsAnsweredAtOnce) {
+TEST_F(DemoTerminal, EscapeStandsAloneAfterAShortDelay) {
   start();
-  const auto before = std::chrono::steady_clock::now();
-  session_->keys({"Escape"}, 0);
-  ASSERT_TRUE(lastKey(1, "1B"));
-  // tmux's round trips included; without the short Esc delay this is a second.
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(600));
+  // A key 150 ms after Esc is a key of its own; with curses' default delay
+  // of a second the two would arrive together and read as Alt+A.
+  session_->keys({"Escape", "a"}, 0.15);
+  ASSERT_TRUE(lastKey(2, "61")) << joined(session_->screen());
+  EXPECT_TRUE(hasRow(session_->screen(), "#1 1B"));
 }
 
 TEST_F(DemoTerminal, KeysTypedWhileBusyAreKeptInOrder) {
