@@ -1,0 +1,29 @@
+// Any memory-image file: the data land inside the 64000-byte screen or the
+// load is refused with "Bad file format", and nothing is written outside.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "fuzz_file.h"
+#include "memory_image.h"
+#include "program_end.h"
+#include "runtime_errors.h"
+#include "screen.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string path = fuzzFile("kuv", data, size);
+  // Guard bytes on both sides of the screen catch a stray write even where
+  // the sanitizer would not.
+  static std::array<std::uint8_t, console::kVideoBytes + 2048> memory;
+  memory.fill(0xA5);
+  try {
+    console::loadMemoryImage(path, memory.data() + 1024);
+  } catch (const console::RuntimeError& e) {
+    if (e.code != console::errors::kBadFileFormat) std::abort();
+  }
+  for (std::size_t i = 0; i < 1024; ++i) {
+    if (memory[i] != 0xA5 || memory[memory.size() - 1 - i] != 0xA5) std::abort();
+  }
+  return 0;
+}
