@@ -288,6 +288,25 @@ void TerminalPlatform::takeSize() {
 
 int TerminalPlatform::rowBelow() const { return top_ + console::kRows; }
 
+int TerminalPlatform::rowBelowLastUse() const {
+  if (!latest_ || latest_->mode != 0) return rowBelow();
+  // The row after the last one that shows anything, or the cursor's row if
+  // that is lower; 0-based in the terminal.
+  int next = latest_->cursorCol > 1 ? latest_->cursorRow + 1 : latest_->cursorRow;
+  for (int row = console::kRows; row >= next; --row) {
+    bool used = false;
+    for (int col = 1; col <= console::kCols && !used; ++col) {
+      const std::uint8_t ch = latest_->at(row, col).ch;
+      used = ch != ' ' && ch != 0 && ch != 0xFF;
+    }
+    if (used) {
+      next = row + 1;
+      break;
+    }
+  }
+  return top_ + next - 1;
+}
+
 void TerminalPlatform::updateRestoreSequence() {
   std::string seq = capability("sgr0") + capability("cnorm") + capability("rmkx");
   const int below = rowBelow();
@@ -568,8 +587,9 @@ void TerminalPlatform::close() {
   draw();
   setCursor(true);
   endwin();
-  // The shell's prompt comes on the line below the emulated screen.
-  const int below = rowBelow();
+  // The shell's prompt comes below what the program left on the screen, so
+  // nothing of it scrolls away (the credits keep rows 1 to 12).
+  const int below = rowBelowLastUse();
   writeAll(STDOUT_FILENO, cursorTo(std::min(below, rows_ - 1), 0));
   if (below >= rows_) writeAll(STDOUT_FILENO, "\r\n");
   guard::setHolding(false);

@@ -74,6 +74,7 @@ class TerminalPlatform final : public console::Platform {
   // The terminal row just below the emulated screen, and whether a line end
   // is needed to get there.
   int rowBelow() const;
+  int rowBelowLastUse() const;
 
   std::string ownDir_;
   std::unique_ptr<Speaker> speaker_;

@@ -145,9 +145,9 @@ TEST_F(LauncherTerminal, AKeyEndsTheIntroAndIsNotTakenForTheRules) {
 }
 
 TEST_F(LauncherTerminal, EscAtTheMenuLeavesTheCreditsOnTheTerminal) {
-  // A terminal taller than the screen, so that the prompt below the
-  // emulated screen scrolls nothing away.
-  start(kGameDir + "/launcher", "", "", 40);
+  // In a terminal of the screen's own size the prompt comes right below
+  // the credits and scrolls nothing away.
+  start(kGameDir + "/launcher", "", "", 25);
   ASSERT_TRUE(waitFor(kIntro, 5)) << joined(session_->screen());
   session_->keys({"x"});
   ASSERT_TRUE(waitFor(kRules)) << joined(session_->screen());
@@ -158,13 +158,13 @@ TEST_F(LauncherTerminal, EscAtTheMenuLeavesTheCreditsOnTheTerminal) {
   ASSERT_TRUE(waitFor("EXIT=0")) << joined(session_->screen());
   const std::vector<std::string> rows = session_->screen();
   const int first = rowOf(rows, "Tehnyt     : ");
-  ASSERT_GT(first, 0) << joined(rows);
+  ASSERT_EQ(first, 1) << joined(rows);
   const auto at = [&](int offset) { return rows[static_cast<std::size_t>(first - 1 + offset)]; };
   EXPECT_EQ(at(1).rfind("Julkaissut : ", 0), 0u) << joined(rows);
   EXPECT_EQ(at(5).rfind("Lähetä bugi-ilmoitukset", 0), 0u) << joined(rows);
   EXPECT_EQ(at(9), "HUOM! Eteen ei tule www:tä.") << joined(rows);
   EXPECT_EQ(at(11), "Hyviä jatkoja toivoo Grillitiimi.") << joined(rows);
-  EXPECT_GT(rowOf(rows, "EXIT=0"), first + 11) << joined(rows);
+  EXPECT_EQ(rowOf(rows, "EXIT=0"), 13) << joined(rows);
   EXPECT_EQ(rowOf(rows, kMenu), 0) << joined(rows);
   EXPECT_EQ(rowOf(rows, "OSSIN GRILLIKOJU"), 0) << joined(rows);
 }

@@ -1,0 +1,125 @@
+// A game program end to end in a real terminal (tmux), started far from its
+// own directory: its first screen, the credits it leaves behind after Esc,
+// and a won game printed through a stand-in print queue.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tmux_session.h"
+
+#ifndef GRILLI_GAME_DIR
+#error "GRILLI_GAME_DIR must name the game directory"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e::joined;
+using e2e::shellQuote;
+using e2e::TmuxSession;
+
+const std::string kGameDir = GRILLI_GAME_DIR;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int rowOf(const std::vector<std::string>& rows, const std::string& text) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].find(text) != std::string::npos) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+class GameTerminal : public testing::Test {
+ protected:
+  GameTerminal() {
+    char name[] = "/tmp/grilli-game-XXXXXX";
+    dir_ = mkdtemp(name);
+    // A print queue of our own: lp copies its job into a file.
+    fs::create_directory(dir_ / "bin");
+    const fs::path lp = dir_ / "bin" / "lp";
+    std::ofstream(lp) << "#!/bin/sh\ncat > " << shellQuote((dir_ / "job").string()) << "\n";
+    fs::permissions(lp, fs::perms::owner_all);
+  }
+  ~GameTerminal() override {
+    session_.reset();
+    fs::remove_all(dir_);
+  }
+
+  void start(const std::string& program) {
+    const std::string command = "sh " +
+                                shellQuote(std::string(GRILLI_E2E_DIR) + "/report_exit.sh") + " " +
+                                shellQuote((dir_ / "r").string()) +
+                                " env LC_ALL=C.UTF-8 PATH=" + shellQuote((dir_ / "bin").string()) +
+                                ":\"$PATH\" " + shellQuote(kGameDir + "/" + program);
+    session_ = std::make_unique<TmuxSession>(command, TmuxSession::Options{80, 25, "/"});
+  }
+
+  bool waitFor(const std::string& text, double seconds = 10) {
+    return session_->waitForText(text, seconds);
+  }
+
+  fs::path dir_;
+  std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(GameTerminal, EscAtTheFirstScreenLeavesTheCreditsWithThePromptBelow) {
+  start("vaikea.PEL");
+  ASSERT_TRUE(waitFor("Valintasi")) << joined(session_->screen());
+  EXPECT_EQ(session_->row(12), "Rahnulia kädessä =  250                     3. Ostat Ökä - Colaa");
+  session_->keys({"Escape"});
+  ASSERT_TRUE(waitFor("EXIT=0")) << joined(session_->screen());
+  const auto rows = session_->screen();
+  EXPECT_EQ(rowOf(rows, "Tehnyt     : "), 1) << joined(rows);
+  EXPECT_EQ(rowOf(rows, "Hyviä jatkoja toivoo Grillitiimi"), 12) << joined(rows);
+  EXPECT_EQ(rowOf(rows, "EXIT=0"), 13) << joined(rows);
+}
+
+TEST_F(GameTerminal, AWonGameIsPrintedThroughThePrintQueue) {
+  start("helppo.PEL");
+  ASSERT_TRUE(waitFor("Valintasi")) << joined(session_->screen());
+  // A loan of 2000 puts the goal in hand; a day then wins.
+  session_->keys({"8"});
+  ASSERT_TRUE(waitFor("Haluatko maksaa velkasi? (k/e)?")) << joined(session_->screen());
+  session_->type("e");
+  session_->keys({"Enter"});
+  ASSERT_TRUE(waitFor("Kuinka paljon otat velkaa??")) << joined(session_->screen());
+  session_->type("2000");
+  session_->keys({"Enter"});
+  ASSERT_TRUE(waitFor("Rahnulia pankissa = -2000")) << joined(session_->screen());
+  session_->keys({"9"});
+  // A key ends the day's animation, another the sales report.
+  for (int i = 0; i < 100 && !waitFor("NAKKIEN MYYNIN VALVONTA", 0.1); ++i) session_->keys({"x"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  session_->keys({"x"});
+  ASSERT_TRUE(waitFor("!-! ONNITTELUT !-!")) << joined(session_->screen());
+  session_->type("1");
+  session_->keys({"Enter"});
+  ASSERT_TRUE(waitFor("Varmista että printterissäsi on virta ja paperia!"))
+      << joined(session_->screen());
+  session_->keys({"x"});
+  ASSERT_TRUE(waitFor("EXIT=0")) << joined(session_->screen());
+  const std::string job = readFile(dir_ / "job");
+  EXPECT_EQ(job.rfind("\r\n  Ossin grillikoju v1.5\r\n  =-=-=-=-=-=-=-=-=-=-=\r\n\r\n", 0), 0u)
+      << job;
+  EXPECT_NE(job.find("\r\n  Jäitä jäi jäljelle                    = "), std::string::npos) << job;
+  EXPECT_NE(job.find("\r\n  Velkaa pankista   = -2000 mk\r\n"), std::string::npos) << job;
+  EXPECT_NE(
+      job.find("\r\nLähetä palautetta ja muuta postia osoitteeseen : palaute@example.org\r\n"),
+      std::string::npos)
+      << job;
+}
+
+}  // namespace
