@@ -95,14 +95,14 @@ console::PrinterStatus PrintQueue::finish() {
   const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
   console::PrinterStatus status = console::PrinterStatus::OtherFailure;
   if (in >= 0 && err >= 0 && devNull >= 0 && writeAll(in, job) && lseek(in, 0, SEEK_SET) == 0) {
-    ChildSpec spec;
-    spec.program = lp;
-    spec.args = {"lp"};
-    spec.env = environmentWithPath(pathWithFirst("", std::getenv("PATH")));
-    spec.stdinFd = in;
-    spec.stdoutFd = devNull;  // "request id is ..." must not reach the screen
-    spec.stderrFd = err;
-    const ChildResult r = runChild(spec);
+    ChildLaunch launch;
+    launch.program = lp;
+    launch.args = {"lp"};
+    launch.env = environmentWithPath(pathWithFirst("", std::getenv("PATH")));
+    launch.stdinFd = in;
+    launch.stdoutFd = devNull;  // "request id is ..." must not reach the screen
+    launch.stderrFd = err;
+    const ChildResult r = runChild(launch);
     if (r.startError == ENOENT) {
       status = console::PrinterStatus::NotReady;
     } else if (r.startError == 0 && WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 0) {

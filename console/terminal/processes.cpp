@@ -102,11 +102,11 @@ std::vector<std::string> environmentWithPath(const std::string& path) {
   return env;
 }
 
-ChildResult runChild(const ChildSpec& spec) {
+ChildResult runChild(const ChildLaunch& launch) {
   // Everything the child needs is made before the fork: the audio thread
   // may hold the allocator's lock at that moment.
-  std::vector<std::string> args = spec.args;
-  std::vector<std::string> env = spec.env;
+  std::vector<std::string> args = launch.args;
+  std::vector<std::string> env = launch.env;
   std::vector<char*> argv = pointers(args);
   std::vector<char*> envp = pointers(env);
 
@@ -117,7 +117,7 @@ ChildResult runChild(const ChildSpec& spec) {
   }, oldInt{}, oldQuit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  if (spec.ignoreInterrupts) {
+  if (launch.ignoreInterrupts) {
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
   }
@@ -131,10 +131,10 @@ ChildResult runChild(const ChildSpec& spec) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    moveFd(spec.stdinFd, 0);
-    moveFd(spec.stdoutFd, 1);
-    moveFd(spec.stderrFd, 2);
-    execve(spec.program.c_str(), argv.data(), envp.data());
+    moveFd(launch.stdinFd, 0);
+    moveFd(launch.stdoutFd, 1);
+    moveFd(launch.stderrFd, 2);
+    execve(launch.program.c_str(), argv.data(), envp.data());
     const int err = errno;
     [[maybe_unused]] const ssize_t w = write(report[1], &err, sizeof err);
     _exit(127);
@@ -157,7 +157,7 @@ ChildResult runChild(const ChildSpec& spec) {
   }
   close(report[0]);
   if (report[1] >= 0) close(report[1]);
-  if (spec.ignoreInterrupts) {
+  if (launch.ignoreInterrupts) {
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
   }
@@ -165,12 +165,12 @@ ChildResult runChild(const ChildSpec& spec) {
 }
 
 console::ShellStatus runShellCommand(std::string_view line, const std::string& ownDir) {
-  ChildSpec spec;
-  spec.program = "/bin/sh";
-  spec.args = {"sh", "-c", std::string(line)};
-  spec.env = environmentWithPath(pathWithFirst(ownDir, std::getenv("PATH")));
-  spec.ignoreInterrupts = true;
-  const ChildResult r = runChild(spec);
+  ChildLaunch launch;
+  launch.program = "/bin/sh";
+  launch.args = {"sh", "-c", std::string(line)};
+  launch.env = environmentWithPath(pathWithFirst(ownDir, std::getenv("PATH")));
+  launch.ignoreInterrupts = true;
+  const ChildResult r = runChild(launch);
   return r.startError ? shellStatusForError(r.startError) : console::ShellStatus::Ran;
 }
 

@@ -27,7 +27,7 @@ console::ShellStatus shellStatusForError(int err);
 console::ExecStatus execStatusForError(int err);
 
 // A child process to start and wait for. Unset descriptors are inherited.
-struct ChildSpec {
+struct ChildLaunch {
   std::string program;            // full file name
   std::vector<std::string> args;  // argv, including argv[0]
   std::vector<std::string> env;   // NAME=value entries
@@ -43,7 +43,7 @@ struct ChildResult {
   int waitStatus = 0;  // as waitpid gives it
 };
 
-ChildResult runChild(const ChildSpec& spec);
+ChildResult runChild(const ChildLaunch& launch);
 
 // The environment of this process with PATH replaced.
 std::vector<std::string> environmentWithPath(const std::string& path);

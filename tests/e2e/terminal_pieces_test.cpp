@@ -343,13 +343,13 @@ TEST_F(ProgramFiles, FailingCommandStillRan) {
 }
 
 TEST_F(ProgramFiles, ChildThatCannotStartReportsItsError) {
-  terminal::ChildSpec spec;
-  spec.program = "/nonexistent/sh";
-  spec.args = {"sh"};
-  EXPECT_EQ(terminal::runChild(spec).startError, ENOENT);
-  spec.program = "/bin/sh";
-  spec.args = {"sh", "-c", "exit 4"};
-  const terminal::ChildResult r = terminal::runChild(spec);
+  terminal::ChildLaunch launch;
+  launch.program = "/nonexistent/sh";
+  launch.args = {"sh"};
+  EXPECT_EQ(terminal::runChild(launch).startError, ENOENT);
+  launch.program = "/bin/sh";
+  launch.args = {"sh", "-c", "exit 4"};
+  const terminal::ChildResult r = terminal::runChild(launch);
   EXPECT_EQ(r.startError, 0);
   EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 4);
 }
