@@ -31,12 +31,14 @@ class RoundPlatform : public console::Platform {
   explicit RoundPlatform(long passes) : passes_(passes) {}
 
   long peakAfterFirstThousand = -1;
+  long peakAtLastPass = -1;
 
   void present(const console::Screen&) override {}
   void collectKeys(double, std::vector<console::Key>& keys) override {
     now_ += 0.01;
     if (left_ == 1000 && peakAfterFirstThousand < 0) peakAfterFirstThousand = peakKilobytes();
     if (left_ >= passes_) {
+      if (peakAtLastPass < 0) peakAtLastPass = peakKilobytes();
       keys.push_back("\x1b");
       return;
     }
@@ -79,7 +81,7 @@ int main(int argc, char** argv) {
   RoundPlatform platform(passes);
   const int status = console::runConsoleProgram(
       platform, {"HELPPO"}, [](console::Console& con) { game::runGame(con, game::kHelppo); });
-  const long late = peakKilobytes();
+  const long late = platform.peakAtLastPass;
   std::printf("status soak: %ld passes through the status screen, exit status %d\n",
               platform.passes(), status);
   std::printf("peak RSS after 1000 passes: %ld KiB, after %ld passes: %ld KiB\n",
