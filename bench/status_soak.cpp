@@ -86,8 +86,15 @@ int main(int argc, char** argv) {
               platform.passes(), status);
   std::printf("peak RSS after 1000 passes: %ld KiB, after %ld passes: %ld KiB\n",
               platform.peakAfterFirstThousand, platform.passes(), late);
-  // Flat means within a little allocator slack of the early figure.
+  // Flat means within a little allocator slack of the early figure. The
+  // address sanitizer keeps freed memory in quarantine, so there resident
+  // memory says nothing about leaks (its own leak check does).
+#if defined(__SANITIZE_ADDRESS__)
+  const bool flat = true;
+  std::printf("(built with the address sanitizer: the memory figures are not compared)\n");
+#else
   const bool flat =
       platform.peakAfterFirstThousand >= 0 && late - platform.peakAfterFirstThousand <= 1024;
+#endif
   return status == 0 && platform.passes() == passes && flat ? 0 : 1;
 }
