@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Half a unit of the seventh digit, plus the rounding of the read-back to a single.
   const double a = std::fabs(static_cast<double>(v));
   const double seventh = std::pow(10.0, std::floor(std::log10(a)) - 6);
-  const double ulp = static_cast<double>(std::nextafter(std::fabs(v), std::numeric_limits<float>::infinity()) - std::fabs(v));
+  const double ulp = static_cast<double>(
+      std::nextafter(std::fabs(v), std::numeric_limits<float>::infinity()) - std::fabs(v));
   const double err = std::fabs(static_cast<double>(back.value) - static_cast<double>(v));
   if (err > 0.5 * seventh + ulp) std::abort();
   return 0;

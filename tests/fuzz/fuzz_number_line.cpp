@@ -11,6 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);
   const auto parsed = console::parseNumberLine(line);
-  if (parsed.status == console::NumberParse::Status::Ok && !std::isfinite(parsed.value)) std::abort();
+  if (parsed.status == console::NumberParse::Status::Ok && !std::isfinite(parsed.value))
+    std::abort();
   return 0;
 }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     console::readPaletteFile(path);
   } catch (const console::RuntimeError& e) {
-    if (e.code != console::errors::kInputPastEnd && e.code != console::errors::kBadFileFormat) std::abort();
+    if (e.code != console::errors::kInputPastEnd && e.code != console::errors::kBadFileFormat)
+      std::abort();
   }
   return 0;
 }

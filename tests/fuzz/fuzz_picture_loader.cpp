@@ -1,0 +1,60 @@
+// Any pair of picture files through the whole loader on a console: the
+// picture and its palette are set, or a run-time error of the machine
+// stops it; the DAC holds only six-bit components either way.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "fuzz_file.h"
+#include "picture.h"
+#include "program_end.h"
+
+namespace {
+
+// The machine with nothing behind it: no keys, no sound, no printer.
+class NoWorld : public console::Platform {
+ public:
+  void present(const console::Screen&) override {}
+  void collectKeys(double, std::vector<console::Key>&) override {}
+  bool takeBreak() override { return false; }
+  double monotonicSeconds() override { return 0; }
+  double secondsSinceMidnight() override { return 0; }
+  void playTone(int, double) override {}
+  void bell() override {}
+  console::PrinterStatus printerWrite(std::string_view) override {
+    return console::PrinterStatus::Ok;
+  }
+  console::PrinterStatus printerFinish() override { return console::PrinterStatus::Ok; }
+  console::ShellStatus runShell(std::string_view) override { return console::ShellStatus::Ran; }
+  console::ExecStatus checkProgram(std::string_view) override { return console::ExecStatus::Ok; }
+  console::ExecStatus execProgram(std::string_view) override { return console::ExecStatus::Ok; }
+};
+
+}  // namespace
+
+// The first two bytes give the length of the palette file; the rest after
+// it is the picture file.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const std::size_t paletteSize = std::min<std::size_t>(size - 2, data[0] | (data[1] << 8));
+  const std::string pal = fuzzFile("loader", data + 2, paletteSize);
+  const std::string kuv = fuzzFile("loader-kuv", data + 2 + paletteSize, size - 2 - paletteSize);
+  // The loader adds the extensions to one base name.
+  const std::string base = pal + "-pic";
+  std::rename(pal.c_str(), (base + ".pal").c_str());
+  std::rename(kuv.c_str(), (base + ".kuv").c_str());
+  NoWorld world;
+  console::Console con(world, {"FUZZ"});
+  con.setScreenMode(13);
+  try {
+    PictureLoader(con, base);
+  } catch (const console::RuntimeError&) {
+  }
+  for (std::uint8_t c : con.screen().dac) {
+    if (c > 63) std::abort();
+  }
+  return 0;
+}
