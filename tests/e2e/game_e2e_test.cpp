@@ -23,24 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::joined;
+using e2e::readFile;
+using e2e::rowOf;
 using e2e::shellQuote;
 using e2e::TmuxSession;
 
 const std::string kGameDir = GRILLI_GAME_DIR;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int rowOf(const std::vector<std::string>& rows, const std::string& text) {
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].find(text) != std::string::npos) return static_cast<int>(i) + 1;
-  }
-  return 0;
-}
 
 class GameTerminal : public testing::Test {
  protected:

@@ -24,6 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using e2e::joined;
+using e2e::readFile;
+using e2e::rowOf;
 using e2e::shellQuote;
 using e2e::TmuxSession;
 
@@ -31,20 +33,6 @@ const std::string kGameDir = GRILLI_GAME_DIR;
 const std::string kIntro = "NAKKI  ÖKÄ-COLA";  // the stand in nakki.anm
 const std::string kRules = "Ossin Grillikoju v1.5 Tehnyt : Grillitiimi";
 const std::string kMenu = "Valitseppa vaikeustaso.";
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-int rowOf(const std::vector<std::string>& rows, const std::string& text) {
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].find(text) != std::string::npos) return static_cast<int>(i) + 1;
-  }
-  return 0;
-}
 
 double secondsSince(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();

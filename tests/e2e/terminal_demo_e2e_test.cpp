@@ -22,17 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::joined;
+using e2e::readFile;
+using e2e::rowOf;
 using e2e::shellQuote;
 using e2e::TmuxSession;
 
 const std::string kTitle = "Päätteen koe: merkit, värit ja näppäimet";
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -49,13 +44,6 @@ bool hasRow(const std::vector<std::string>& rows, const std::string& text) {
     if (r.find(text) != std::string::npos) return true;
   }
   return false;
-}
-
-int rowOf(const std::vector<std::string>& rows, const std::string& text) {
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].find(text) != std::string::npos) return static_cast<int>(i) + 1;
-  }
-  return 0;
 }
 
 // The words of `stty -a` that tell the terminal is back in its normal mode.

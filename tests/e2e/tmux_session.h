@@ -68,4 +68,10 @@ class TmuxSession {
 // Text of all rows joined with line ends, for failure messages.
 std::string joined(const std::vector<std::string>& rows);
 
+// The 1-based row that contains `text`, or 0.
+int rowOf(const std::vector<std::string>& rows, const std::string& text);
+
+// A whole file, or the empty text when it cannot be read.
+std::string readFile(const std::string& path);
+
 }  // namespace e2e
