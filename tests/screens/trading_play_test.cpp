@@ -53,30 +53,6 @@ void script(ScriptedPlatform& p, const std::vector<Step>& steps) {
   p.idleLimit = 1;
 }
 
-// The status screen's loop, over the screens behind the menu keys 1 to 6
-// and 8; the game's own loop only reaches the second phase by a sabotage.
-void playFromStatus(console::Console& con, GameState& state) {
-  for (Next next = game::toStatus();;) {
-    switch (next.id) {
-      case ScreenId::Status:
-        next = game::StatusScreen(con, state, next.withDraw);
-        break;
-      case ScreenId::Price:
-        next = game::PriceScreen(con, state);
-        break;
-      case ScreenId::Purchase:
-        next = game::PurchaseScreen(con, state, next.supply);
-        break;
-      case ScreenId::Bank:
-        next = game::BankScreen(con, state);
-        break;
-      default:
-        FAIL() << "left the trading screens";
-        return;
-    }
-  }
-}
-
 // The text of the panel line that starts with `label`, from the status rows.
 std::optional<std::string> panelLine(const console::Screen& screen, const std::string& label) {
   const std::string utf8 = cp437::toUtf8(label);
@@ -109,8 +85,9 @@ TEST_P(TradingPlay, PhaseBAfterTheCompetitorsFall) {
   GameState state = game::startingState(game::kKeski);
   state.phase = GamePhase::CompetitorDestroyed;
   state.weather = "SELVÄ"_cp.str();
-  EXPECT_TRUE(
-      runScripted(p, [&](console::Console& con) { playFromStatus(con, state); }).exhausted());
+  EXPECT_TRUE(runScripted(p, [&](console::Console& con) {
+                game::runScreens(con, state, game::toStatus());
+              }).exhausted());
   EXPECT_EQ(p.pendingEvents(), 0u);
   EXPECT_EQ(panelLine(p.screen(), "Sää on: "_cp.str()), "Sää on: SELVÄ");
   EXPECT_FALSE(panelLine(p.screen(), "MyRonaldsilla menee: "));
