@@ -52,7 +52,7 @@ int highlightColor(BannerVariant variant) { return variant == BannerVariant::Gam
 void TitleBanner(console::Console& con, BannerVariant variant) {
   const int highlight = highlightColor(variant);
   con.clearScreen();
-  con.setScreenMode(0);
+  con.setScreenMode(console::ScreenMode::Text);
   auto draw = [&](const Step& s) {
     con.locate(s.row, s.col);
     con.setColor(s.color < 0 ? highlight : s.color);

@@ -44,12 +44,14 @@ void Console::refill(double maxSeconds) {
 void Console::clearScreen() {
   step();
   text_.clear();
-  if (screen_.mode == 13) screen_.video.fill(0);
+  if (screen_.mode == ScreenMode::Graphics320x200) screen_.video.fill(0);
 }
 
-void Console::setScreenMode(int mode) {
+void Console::setScreenMode(ScreenMode mode) {
   step();
-  if (mode != 0 && mode != 12 && mode != 13) fail(errors::kIllegalFunctionCall);
+  if (mode != ScreenMode::Text && mode != ScreenMode::Graphics640x480 &&
+      mode != ScreenMode::Graphics320x200)
+    fail(errors::kIllegalFunctionCall);
   if (mode == screen_.mode) return;
   screen_.mode = mode;
   text_.clear();
@@ -332,8 +334,8 @@ void Console::finishReport() {
 
 void Console::reportRuntimeError(int code) {
   // A message written into a graphics mode would not be seen.
-  if (screen_.mode != 0) {
-    screen_.mode = 0;
+  if (screen_.mode != ScreenMode::Text) {
+    screen_.mode = ScreenMode::Text;
     text_.clear();
   }
   std::string module = info_.moduleName;
@@ -346,8 +348,8 @@ void Console::reportRuntimeError(int code) {
 
 void Console::reportBreak() {
   keys_.clear();
-  if (screen_.mode != 0) {
-    screen_.mode = 0;
+  if (screen_.mode != ScreenMode::Text) {
+    screen_.mode = ScreenMode::Text;
     text_.clear();
   }
   text_.printItem("*Break*", color_);

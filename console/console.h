@@ -33,7 +33,7 @@ class Console {
 
   // Text screen.
   void clearScreen();
-  void setScreenMode(int mode);
+  void setScreenMode(ScreenMode mode);
   void setColor(int foreground);
   void locate(int row, int col);
   void printText(std::string_view text, bool lineEnd = true);

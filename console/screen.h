@@ -15,6 +15,13 @@ inline constexpr int kVideoHeight = 200;
 inline constexpr int kVideoBytes = kVideoWidth * kVideoHeight;  // 64000
 inline constexpr int kPaletteBytes = 768;                       // 256 colours x R, G, B
 
+// The screen modes that `setScreenMode` selects, by their PC mode numbers.
+enum class ScreenMode : int {
+  Text = 0,              // 80x25 colour text
+  Graphics640x480 = 12,  // 16 colours, selected only for a moment
+  Graphics320x200 = 13,  // 256 colours, one byte a pixel, the DAC palette
+};
+
 struct Cell {
   std::uint8_t ch = ' ';
   std::uint8_t color = 7;  // 0..31; 16..31 blink
@@ -22,7 +29,7 @@ struct Cell {
 };
 
 struct Screen {
-  int mode = 0;  // 0 text, 12 or 13 graphics
+  ScreenMode mode = ScreenMode::Text;
   std::array<Cell, kRows * kCols> cells{};
   int cursorRow = 1;
   int cursorCol = 1;  // 81 while the cursor stands past the end of a row

@@ -11,7 +11,7 @@ namespace game {
 
 Next ArrestSequence(console::Console& con, GameState&) {
   con.clearScreen();
-  con.setScreenMode(13);
+  con.setScreenMode(console::ScreenMode::Graphics320x200);
   PictureLoader(con, "tuho");
   // The picture stays until a key, then for a moment more.
   while (con.pollKey().empty()) {
@@ -19,7 +19,7 @@ Next ArrestSequence(console::Console& con, GameState&) {
   con.pause(4);
 
   con.clearScreen();
-  con.setScreenMode(12);
+  con.setScreenMode(console::ScreenMode::Graphics640x480);
   sabotageHeading(con);
   printLines(
       con,

@@ -55,7 +55,7 @@ void drawGraphics(const console::Screen& screen, const GraphicsTarget& target) {
     for (int x = 0; x < target.cols; ++x) putCell(y, x, L' ', target.blackPair);
   }
   // Without colour pairs there is only the black screen to show.
-  if (screen.mode != 13 || target.blackPair == 0) return;
+  if (screen.mode != console::ScreenMode::Graphics320x200 || target.blackPair == 0) return;
   const PictureCells picture = renderPicture(screen, target.rows, target.cols, target.colors,
                                              localeCanEncode(kUpperHalfBlock));
   // The text colours have the 16 pairs from the black one up.

@@ -113,9 +113,9 @@ void demo(console::Console& con) {
     if (key == "b") busyFor(1.5);
     if (key == "k") std::abort();
     if (key == "g") {
-      con.setScreenMode(13);
+      con.setScreenMode(console::ScreenMode::Graphics320x200);
       con.pause(0);
-      con.setScreenMode(0);
+      con.setScreenMode(console::ScreenMode::Text);
       drawStatic(con);
       drawLog(con, log);
     }

@@ -84,14 +84,14 @@ void writeAll(int fd, std::string_view data) {
 
 bool sameFrame(const console::Screen& a, const console::Screen& b) {
   if (a.mode != b.mode) return false;
-  if (a.mode == 0) {
+  if (a.mode == console::ScreenMode::Text) {
     // Cells are two bytes without padding: one memcmp per poll of a busy loop.
     static_assert(sizeof(console::Cell) == 2);
     return a.cursorRow == b.cursorRow && a.cursorCol == b.cursorCol &&
            a.cursorVisible == b.cursorVisible &&
            std::memcmp(a.cells.data(), b.cells.data(), sizeof a.cells) == 0;
   }
-  if (a.mode == 13) return a.video == b.video && a.dac == b.dac;
+  if (a.mode == console::ScreenMode::Graphics320x200) return a.video == b.video && a.dac == b.dac;
   return true;
 }
 
@@ -289,7 +289,7 @@ void TerminalPlatform::takeSize() {
 int TerminalPlatform::rowBelow() const { return top_ + console::kRows; }
 
 int TerminalPlatform::rowBelowLastUse() const {
-  if (!latest_ || latest_->mode != 0) return rowBelow();
+  if (!latest_ || latest_->mode != console::ScreenMode::Text) return rowBelow();
   // The row after the last one that shows anything, or the cursor's row if
   // that is lower; 0-based in the terminal.
   int next = latest_->cursorCol > 1 ? latest_->cursorRow + 1 : latest_->cursorRow;
@@ -393,7 +393,7 @@ void TerminalPlatform::draw() {
   if (hold_ != Hold::Holding || !haveLatest_) return;
   const console::Screen& s = *latest_;
   const bool tooSmall = rows_ < console::kRows || cols_ < console::kCols;
-  if (s.mode == 0 && tooSmall) {
+  if (s.mode == console::ScreenMode::Text && tooSmall) {
     if (!noticeShown_) drawNotice();
     shownValid_ = false;
     return;
@@ -404,7 +404,7 @@ void TerminalPlatform::draw() {
     werase(stdscr);
     clearok(curscr, TRUE);
   }
-  if (s.mode == 0) {
+  if (s.mode == console::ScreenMode::Text) {
     drawText(full);
   } else {
     drawGraphics(s, {rows_, cols_, colors_, static_cast<short>(colorPairs_ ? kBlackPair : 0)});

@@ -15,7 +15,7 @@ using terminal::renderPicture;
 // 1 pure red, colour 2 pure blue, everything else black.
 console::Screen halves() {
   console::Screen s;
-  s.mode = 13;
+  s.mode = console::ScreenMode::Graphics320x200;
   s.dac.fill(0);
   s.dac[3] = 63;
   s.dac[8] = 63;

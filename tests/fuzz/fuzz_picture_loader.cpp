@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::rename(kuv.c_str(), (base + ".kuv").c_str());
   NoWorld world;
   console::Console con(world, {"FUZZ"});
-  con.setScreenMode(13);
+  con.setScreenMode(console::ScreenMode::Graphics320x200);
   try {
     PictureLoader(con, base);
   } catch (const console::RuntimeError&) {

@@ -61,7 +61,7 @@ TEST(TitleBanner, DoesNotDependOnWhatWasShownBefore) {
   const console::Screen clean = bannerOn(BannerVariant::Game);
   // From the picture mode, over a full text screen, and twice in a row.
   const console::Screen fromPicture = bannerOn(BannerVariant::Game, [](Console& con) {
-    con.setScreenMode(13);
+    con.setScreenMode(console::ScreenMode::Graphics320x200);
     con.videoMemory()[100] = 7;
   });
   const console::Screen overText = bannerOn(BannerVariant::Game, [](Console& con) {
@@ -73,7 +73,7 @@ TEST(TitleBanner, DoesNotDependOnWhatWasShownBefore) {
   });
   const console::Screen twice =
       bannerOn(BannerVariant::Game, [](Console& con) { TitleBanner(con, BannerVariant::Game); });
-  EXPECT_EQ(fromPicture.mode, 0);
+  EXPECT_EQ(fromPicture.mode, console::ScreenMode::Text);
   EXPECT_EQ(snapshot(fromPicture), snapshot(clean));
   EXPECT_EQ(snapshot(overText), snapshot(clean));
   EXPECT_EQ(snapshot(twice), snapshot(clean));

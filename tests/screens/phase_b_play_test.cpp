@@ -36,7 +36,7 @@ std::string leftPart(const Screen& s, int row) { return columns(s, row, 1, 44); 
 // Which screen a frame shows, by the texts that only that screen has; empty
 // for a frame in between.
 std::string screenName(const Screen& s) {
-  if (s.mode != 0) return "";
+  if (s.mode != console::ScreenMode::Text) return "";
   const std::string row1 = rowText(s, 1), row10 = rowText(s, 10), row13 = rowText(s, 13);
   if (columns(s, 21, 45, 80) == "Valintasi") {
     return startsWith(row10, "MyRonaldsilla menee: ") ? "status A" : "status B";

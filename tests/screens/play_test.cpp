@@ -81,7 +81,7 @@ TEST_F(PlayerTest, ShowsEachFrameForItsTimeAndReturns) {
   EXPECT_EQ(p.frames[1].at(1, 1).color, 12);
   EXPECT_EQ(p.frames[1].at(1, 6).color, 14);
   EXPECT_EQ(rowText(p.frames[1], 25), std::string(75, ' ') + "loppu");
-  EXPECT_EQ(p.frames[1].mode, 0);
+  EXPECT_EQ(p.frames[1].mode, console::ScreenMode::Text);
   // 0.8 s in all, to the clock's tick of about 55 ms.
   EXPECT_GE(p.now(), 0.8);
   EXPECT_LT(p.now(), 0.8 + 0.06);

@@ -53,7 +53,7 @@ const Screen* findFrame(const ScriptedPlatform& p, const std::function<bool(cons
 }
 
 bool showsText(const Screen& s, int row, const std::string& text) {
-  return s.mode == 0 && rowText(s, row) == text;
+  return s.mode == console::ScreenMode::Text && rowText(s, row) == text;
 }
 
 // Seconds a tone of `hertz` lasts, by the integer rule for the siren's
@@ -223,7 +223,7 @@ TEST_F(ArrestFromTheGameDirectory, NoticedShowsThePictureThenTheArrestAndEndsInT
     EXPECT_EQ(grilli::test::screenText(*notice), kPressEnter + "\n" + std::string(24, '\n'));
 
     // The first picture frame already has the picture's own colours.
-    const Screen* picture = findFrame(p, [](const Screen& s) { return s.mode == 13; });
+    const Screen* picture = findFrame(p, [](const Screen& s) { return s.mode == console::ScreenMode::Graphics320x200; });
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(std::equal(palette.begin(), palette.end(), picture->dac.begin()));
 

@@ -30,7 +30,7 @@ std::string screenText(const console::Screen& screen) {
 std::string snapshot(const console::Screen& screen) {
   static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuv";
   std::ostringstream out;
-  out << "mode " << screen.mode << "\n";
+  out << "mode " << static_cast<int>(screen.mode) << "\n";
   out << screenText(screen);
   out << "colours\n";
   for (int row = 1; row <= console::kRows; ++row) {

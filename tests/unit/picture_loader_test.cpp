@@ -72,7 +72,7 @@ struct PictureLoaderTest : ::testing::Test {
     fs::create_directories(dir);
     previous = fs::current_path();
     fs::current_path(dir);
-    con.setScreenMode(13);
+    con.setScreenMode(console::ScreenMode::Graphics320x200);
   }
   void TearDown() override {
     fs::current_path(previous);
@@ -117,7 +117,7 @@ TEST_F(PictureLoaderTest, FullScreenPictureAppearsWithItsPaletteWithoutBeingShow
   // Nothing reaches the display until the caller next waits: the picture
   // comes into view in one step, in its own colours.
   EXPECT_EQ(platform.presents, presentsBefore);
-  EXPECT_EQ(con.screen().mode, 13);
+  EXPECT_EQ(con.screen().mode, console::ScreenMode::Graphics320x200);
 }
 
 TEST_F(PictureLoaderTest, PaletteFieldsReadAlikeHoweverTheyAreLaidOut) {
@@ -186,8 +186,8 @@ TEST_F(PictureLoaderTest, PictureGoesWhereItsHeaderSaysAndItsMarkerIsIgnored) {
       {0x42, 0xA000, 64000 - 320, 64000 - 320},  // the last row
   };
   for (const Placement& p : placements) {
-    con.setScreenMode(0);
-    con.setScreenMode(13);  // a clean screen
+    con.setScreenMode(console::ScreenMode::Text);
+    con.setScreenMode(console::ScreenMode::Graphics320x200);  // a clean screen
     writePicture(onePerLine(distinctValues()), header(p.marker, p.segment, p.offset, 320) + row +
                                                    "bytes after the data are not read");
     ASSERT_EQ(load(), std::nullopt) << p.segment << ":" << p.offset;
@@ -254,8 +254,8 @@ TEST_F(PictureLoaderTest, MalformedFilesStopWithTheirRunTimeErrorOnABlackScreen)
     fs::remove(dir / "tuho.kuv");
     if (c.palette) write("tuho.pal", *c.palette);
     if (c.image) write("tuho.kuv", *c.image);
-    con.setScreenMode(0);
-    con.setScreenMode(13);
+    con.setScreenMode(console::ScreenMode::Text);
+    con.setScreenMode(console::ScreenMode::Graphics320x200);
     con.videoMemory()[100] = 9;
     EXPECT_EQ(load(), c.code) << c.name;
     // The palette went black first; nothing was written into video memory.
@@ -287,11 +287,11 @@ TEST(PictureLoaderReport, AMissingPictureIsReportedOnTheTextScreen) {
   ScriptedPlatform p;
   p.key("x", 2.0);
   const auto run = grilli::test::runScripted(p, [](Console& con) {
-    con.setScreenMode(13);
+    con.setScreenMode(console::ScreenMode::Graphics320x200);
     PictureLoader(con, "/nonexistent-directory/tuho");
   });
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(p.screen().mode, 0);
+  EXPECT_EQ(p.screen().mode, console::ScreenMode::Text);
   EXPECT_EQ(grilli::test::rowText(p.screen(), 2), "File not found in module TEST");
 }
 

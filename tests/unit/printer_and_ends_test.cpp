@@ -173,17 +173,17 @@ TEST(ProgramEnds, ErrorInAGraphicsModeIsShownOnTheTextScreen) {
   ScriptedPlatform p;
   p.key("x", 2.0);
   runScripted(p, [&](Console& con) {
-    con.setScreenMode(13);
+    con.setScreenMode(console::ScreenMode::Graphics320x200);
     throw console::RuntimeError{53};
   });
-  EXPECT_EQ(p.screen().mode, 0);
+  EXPECT_EQ(p.screen().mode, console::ScreenMode::Text);
   EXPECT_EQ(rowText(p.screen(), 2), "File not found in module TEST");
 }
 
 TEST(Palette, PortsProgramTheDacLikeTheVgaDoes) {
   ScriptedPlatform p;
   runScripted(p, [&](Console& con) {
-    con.setScreenMode(13);
+    con.setScreenMode(console::ScreenMode::Graphics320x200);
     con.portOut(0x3C8, 1);
     for (int v : {10, 20, 30, 64, 65, 255}) con.portOut(0x3C9, v);
     const auto& dac = con.screen().dac;

@@ -110,7 +110,7 @@ TEST_F(TextOutput, OutOfRangeArgumentsAreIllegalFunctionCalls) {
   EXPECT_TRUE(illegal([&] { con.locate(1, 0); }));
   EXPECT_TRUE(illegal([&] { con.setColor(32); }));
   EXPECT_TRUE(illegal([&] { con.setColor(-1); }));
-  EXPECT_TRUE(illegal([&] { con.setScreenMode(1); }));
+  EXPECT_TRUE(illegal([&] { con.setScreenMode(static_cast<console::ScreenMode>(1)); }));
   EXPECT_TRUE(illegal([&] { Console::charText(256); }));
   EXPECT_FALSE(illegal([&] { con.locate(25, 80); }));
   EXPECT_FALSE(illegal([&] { con.setColor(31); }));
@@ -118,16 +118,16 @@ TEST_F(TextOutput, OutOfRangeArgumentsAreIllegalFunctionCalls) {
 
 TEST_F(TextOutput, ScreenModesClearOnChangeOnly) {
   con.printText("keep", false);
-  con.setScreenMode(0);
+  con.setScreenMode(console::ScreenMode::Text);
   EXPECT_EQ(rowText(s(), 1), "keep");
-  con.setScreenMode(13);
-  EXPECT_EQ(s().mode, 13);
+  con.setScreenMode(console::ScreenMode::Graphics320x200);
+  EXPECT_EQ(s().mode, console::ScreenMode::Graphics320x200);
   EXPECT_EQ(rowText(s(), 1), "");
   con.videoMemory()[5] = 9;
-  con.setScreenMode(13);
+  con.setScreenMode(console::ScreenMode::Graphics320x200);
   EXPECT_EQ(s().video[5], 9);
-  con.setScreenMode(12);
-  con.setScreenMode(13);
+  con.setScreenMode(console::ScreenMode::Graphics640x480);
+  con.setScreenMode(console::ScreenMode::Graphics320x200);
   EXPECT_EQ(s().video[5], 0);
   EXPECT_EQ(s().dac, console::standardPalette13());
 }

@@ -37,7 +37,7 @@ bool holdUntil(console::Console& con, float start, double deadline) {
 }  // namespace
 
 void playAnimation(console::Console& con, const Animation& animation) {
-  con.setScreenMode(0);
+  con.setScreenMode(console::ScreenMode::Text);
   const float start = con.clock();
   double deadline = 0;
   try {
