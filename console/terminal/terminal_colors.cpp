@@ -1,5 +1,8 @@
 #include "terminal_colors.h"
 
+#include <array>
+#include <cstdio>
+
 namespace terminal {
 
 namespace {
@@ -14,6 +17,11 @@ constexpr short kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr short kXterm256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
                                  240, 63, 83, 87, 203, 207, 227, 231};
 
+constexpr std::array<std::uint32_t, 16> kVga = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
 }  // namespace
 
 TerminalColor textColor(int pcColor, int terminalColors) {
@@ -25,5 +33,30 @@ TerminalColor textColor(int pcColor, int terminalColors) {
 }
 
 short backgroundColor(int terminalColors) { return terminalColors >= 256 ? 16 : 0; }
+
+std::uint32_t vgaColor(int pcColor) { return kVga[static_cast<std::size_t>(pcColor & 15)]; }
+
+int trueTextColor(int pcColor, bool directColor) {
+  const int c = pcColor & 15;
+  return directColor ? static_cast<int>(vgaColor(c)) : c;
+}
+
+std::string trueColorCapability(std::string_view original, bool foreground) {
+  if (original.empty()) return {};
+  // terminfo's else-if chain: %? c1 %t s1 %e c2 %t s2 ... %e original %;
+  std::string s = "%?";
+  for (int c = 0; c < 16; ++c) {
+    const std::uint32_t rgb = vgaColor(c);
+    char branch[64];
+    std::snprintf(branch, sizeof branch, "%s%%p1%%{%d}%%=%%t\033[%d;2;%u;%u;%um",
+                  c == 0 ? "" : "%e", c, foreground ? 38 : 48, (rgb >> 16) & 0xFF,
+                  (rgb >> 8) & 0xFF, rgb & 0xFF);
+    s += branch;
+  }
+  s += "%e";
+  s += original;
+  s += "%;";
+  return s;
+}
 
 }  // namespace terminal

@@ -26,6 +26,9 @@
 #include "speaker.h"
 #include "terminal_colors.h"
 
+// After the machine's headers: its macros name terminal capabilities.
+#include <term.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -172,6 +175,39 @@ TEST(TerminalColors, PcColoursInEachKindOfTerminal) {
   // The background is black, also where colour 0 of the theme is not.
   EXPECT_EQ(terminal::backgroundColor(256), 16);
   EXPECT_EQ(terminal::backgroundColor(8), 0);
+}
+
+TEST(TerminalColors, TrueColourGivesTheVgaValues) {
+  // The levels 00h, 55h, AAh, FFh; brown has its green at 55h.
+  EXPECT_EQ(terminal::vgaColor(6), 0xAA5500u);
+  EXPECT_EQ(terminal::vgaColor(7), 0xAAAAAAu);
+  EXPECT_EQ(terminal::vgaColor(8), 0x555555u);
+  EXPECT_EQ(terminal::vgaColor(9), 0x5555FFu);
+  EXPECT_EQ(terminal::vgaColor(30), 0xFFFF55u);  // blink taken off
+  EXPECT_EQ(terminal::trueTextColor(6, true), 0xAA5500);
+  EXPECT_EQ(terminal::trueTextColor(22, false), 6);
+
+  // xterm-256color's own strings, through curses's own parameter engine.
+  const std::string setaf =
+      "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+  const std::string setab =
+      "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+  const std::string fg = terminal::trueColorCapability(setaf, true);
+  const std::string bg = terminal::trueColorCapability(setab, false);
+  auto apply = [](const std::string& cap, int colour) {
+    return std::string(tiparm(cap.c_str(), colour));
+  };
+  EXPECT_EQ(apply(fg, 0), "\033[38;2;0;0;0m");
+  EXPECT_EQ(apply(fg, 6), "\033[38;2;170;85;0m");
+  EXPECT_EQ(apply(fg, 12), "\033[38;2;255;85;85m");
+  EXPECT_EQ(apply(fg, 15), "\033[38;2;255;255;255m");
+  EXPECT_EQ(apply(bg, 0), "\033[48;2;0;0;0m");
+  EXPECT_EQ(apply(bg, 1), "\033[48;2;0;0;170m");
+  // The picture's colours above 15 stay the terminal's own.
+  EXPECT_EQ(apply(fg, 16), "\033[38;5;16m");
+  EXPECT_EQ(apply(fg, 231), "\033[38;5;231m");
+  EXPECT_EQ(apply(bg, 200), "\033[48;5;200m");
+  EXPECT_EQ(terminal::trueColorCapability("", true), "");
 }
 
 TEST(Glyphs, Utf8TerminalShowsTheCodePageGlyphs) {
