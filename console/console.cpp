@@ -4,7 +4,6 @@
 
 #include "input_parse.h"
 #include "number_format.h"
-#include "program_end.h"
 #include "runtime_errors.h"
 #include "timing.h"
 
@@ -14,15 +13,15 @@ namespace {
 
 // An empty poll first shows the screen and then sleeps this long in the
 // platform, so a busy key loop waits in the kernel instead of spinning.
-constexpr double kPollWait = 0.01;
+constexpr double kPollWaitSeconds = 0.01;
 // Longest single wait inside pauses and tone waits, so a Break is noticed.
-constexpr double kWaitSlice = 0.1;
+constexpr double kWaitSliceSeconds = 0.1;
 // The PC's buffer holds 15 keys; ours keeps far more but not without bound.
 constexpr std::size_t kMaxBufferedKeys = 4096;
 // The short pause before "Hit any key to return to system" takes a key.
-constexpr double kReportPause = 0.5;
+constexpr double kReportPauseSeconds = 0.5;
 
-[[noreturn]] void fail(int code) { throw RuntimeError{code}; }
+[[noreturn]] void fail(RuntimeErrorCode code) { throw RuntimeError{code}; }
 
 }  // namespace
 
@@ -51,7 +50,7 @@ void Console::setScreenMode(ScreenMode mode) {
   step();
   if (mode != ScreenMode::Text && mode != ScreenMode::Graphics640x480 &&
       mode != ScreenMode::Graphics320x200)
-    fail(errors::kIllegalFunctionCall);
+    fail(RuntimeErrorCode::IllegalFunctionCall);
   if (mode == screen_.mode) return;
   screen_.mode = mode;
   text_.clear();
@@ -63,13 +62,13 @@ void Console::setScreenMode(ScreenMode mode) {
 
 void Console::setColor(int foreground) {
   step();
-  if (foreground < 0 || foreground > 31) fail(errors::kIllegalFunctionCall);
+  if (foreground < 0 || foreground > 31) fail(RuntimeErrorCode::IllegalFunctionCall);
   color_ = foreground;
 }
 
 void Console::locate(int row, int col) {
   step();
-  if (row < 1 || row > kRows || col < 1 || col > kCols) fail(errors::kIllegalFunctionCall);
+  if (row < 1 || row > kRows || col < 1 || col > kCols) fail(RuntimeErrorCode::IllegalFunctionCall);
   screen_.cursorRow = row;
   screen_.cursorCol = col;
 }
@@ -86,7 +85,7 @@ Text Console::pollKey() {
   step();
   if (keys_.empty()) {
     platform_.present(screen_);
-    refill(kPollWait);
+    refill(kPollWaitSeconds);
     step();
     if (keys_.empty()) return {};
   }
@@ -101,7 +100,7 @@ void Console::pause(int seconds) {
   const std::size_t before = keys_.size();
   platform_.present(screen_);
   for (;;) {
-    double wait = kWaitSlice;
+    double wait = kWaitSliceSeconds;
     if (seconds > 0) {
       const double left = seconds - (platform_.monotonicSeconds() - start);
       if (left <= 0) return;
@@ -117,17 +116,17 @@ void Console::tone(int hertz, float ticks) {
   step();
   const long units = timing::toneUnits(ticks);
   if (units <= 0) return;
-  if (platform_.monotonicSeconds() < toneEnd_) {
+  if (platform_.monotonicSeconds() < toneEndSeconds_) {
     platform_.present(screen_);
-    for (double now; (now = platform_.monotonicSeconds()) < toneEnd_;) {
-      refill(std::min(kWaitSlice, toneEnd_ - now));
+    for (double now; (now = platform_.monotonicSeconds()) < toneEndSeconds_;) {
+      refill(std::min(kWaitSliceSeconds, toneEndSeconds_ - now));
       step();
     }
   }
   const double seconds = timing::toneSeconds(units);
   // Back to back: the next tone starts where this one ends, not where the
   // wait for it happened to return.
-  toneEnd_ = std::max(platform_.monotonicSeconds(), toneEnd_) + seconds;
+  toneEndSeconds_ = std::max(platform_.monotonicSeconds(), toneEndSeconds_) + seconds;
   platform_.playTone(hertz, seconds);
 }
 
@@ -147,19 +146,19 @@ float Console::random() {
 }
 
 Text Console::charText(int code) {
-  if (code < 0 || code > 255) fail(errors::kIllegalFunctionCall);
+  if (code < 0 || code > 255) fail(RuntimeErrorCode::IllegalFunctionCall);
   return Text(1, static_cast<char>(static_cast<unsigned char>(code)));
 }
 
 void Console::checkPrinter(PrinterStatus status) {
   switch (status) {
     case PrinterStatus::Ok: return;
-    case PrinterStatus::NotReady: fail(errors::kDeviceTimeout);
-    case PrinterStatus::OutOfPaper: fail(errors::kOutOfPaper);
-    case PrinterStatus::WriteFault: fail(errors::kDeviceFault);
-    case PrinterStatus::OtherFailure: fail(errors::kDeviceIoError);
+    case PrinterStatus::NotReady: fail(RuntimeErrorCode::DeviceTimeout);
+    case PrinterStatus::OutOfPaper: fail(RuntimeErrorCode::OutOfPaper);
+    case PrinterStatus::WriteFault: fail(RuntimeErrorCode::DeviceFault);
+    case PrinterStatus::OtherFailure: fail(RuntimeErrorCode::DeviceIoError);
   }
-  fail(errors::kDeviceIoError);
+  fail(RuntimeErrorCode::DeviceIoError);
 }
 
 void Console::printerText(std::string_view text, bool lineEnd) {
@@ -178,21 +177,21 @@ void Console::runCommand(std::string_view commandLine) {
   platform_.present(screen_);
   switch (platform_.runShell(commandLine)) {
     case ShellStatus::Ran: break;
-    case ShellStatus::OutOfMemory: fail(errors::kOutOfMemory);
-    case ShellStatus::CannotStart: fail(errors::kIllegalFunctionCall);
+    case ShellStatus::OutOfMemory: fail(RuntimeErrorCode::OutOfMemory);
+    case ShellStatus::CannotStart: fail(RuntimeErrorCode::IllegalFunctionCall);
   }
   step();
 }
 
-int execFailureCode(ExecStatus status) {
+RuntimeErrorCode execFailureCode(ExecStatus status) {
   switch (status) {
-    case ExecStatus::NotFound: return errors::kFileNotFound;
-    case ExecStatus::TooManyFiles: return errors::kTooManyFiles;
+    case ExecStatus::NotFound: return RuntimeErrorCode::FileNotFound;
+    case ExecStatus::TooManyFiles: return RuntimeErrorCode::TooManyFiles;
     case ExecStatus::AccessDenied:
     case ExecStatus::OtherFailure:
     case ExecStatus::Ok: break;
   }
-  return errors::kPathFileAccess;
+  return RuntimeErrorCode::PathFileAccess;
 }
 
 void Console::runProgram(std::string_view file) {
@@ -209,10 +208,10 @@ void Console::endProgram() {
 
 void Console::portOut(int port, int value) {
   step();
-  if (port == 0x3C8) {
+  if (port == kDacWriteIndexPort) {
     dacIndex_ = value & 0xFF;
     dacComponent_ = 0;
-  } else if (port == 0x3C9) {
+  } else if (port == kDacDataPort) {
     // The DAC keeps the low six bits of each byte written.
     screen_.dac[static_cast<std::size_t>(dacIndex_ * 3 + dacComponent_)] =
         static_cast<std::uint8_t>(value & 0x3F);
@@ -264,7 +263,7 @@ std::string Console::readLine() {
   for (;;) {
     if (keys_.empty()) {
       platform_.present(screen_);
-      refill(kWaitSlice);
+      refill(kWaitSliceSeconds);
       step();
       continue;
     }
@@ -316,15 +315,15 @@ void Console::finishReport() {
   text_.printItem("Hit any key to return to system", color_);
   platform_.present(screen_);
   const double start = platform_.monotonicSeconds();
-  for (double now; (now = platform_.monotonicSeconds()) - start < kReportPause;) {
-    refill(kReportPause - (now - start));
+  for (double now; (now = platform_.monotonicSeconds()) - start < kReportPauseSeconds;) {
+    refill(kReportPauseSeconds - (now - start));
     if (platform_.takeBreak()) break;
   }
   keys_.clear();
   for (;;) {
     if (!keys_.empty() || platform_.takeBreak()) break;
     platform_.present(screen_);
-    refill(kWaitSlice);
+    refill(kWaitSliceSeconds);
   }
   keys_.clear();
   text_.lineEnd();
@@ -332,7 +331,7 @@ void Console::finishReport() {
   platform_.present(screen_);
 }
 
-void Console::reportRuntimeError(int code) {
+void Console::reportRuntimeError(RuntimeErrorCode code) {
   // A message written into a graphics mode would not be seen.
   if (screen_.mode != ScreenMode::Text) {
     screen_.mode = ScreenMode::Text;

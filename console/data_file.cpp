@@ -4,23 +4,23 @@
 
 #include <cerrno>
 
-#include "program_end.h"
+#include "console.h"
 #include "runtime_errors.h"
 
 namespace console {
 
 namespace {
 
-int openFailureCode(int error) {
+RuntimeErrorCode openFailureCode(int error) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
-      return errors::kFileNotFound;
+      return RuntimeErrorCode::FileNotFound;
     case EMFILE:
     case ENFILE:
-      return errors::kTooManyFiles;
+      return RuntimeErrorCode::TooManyFiles;
     default:
-      return errors::kPathFileAccess;
+      return RuntimeErrorCode::PathFileAccess;
   }
 }
 
@@ -31,7 +31,7 @@ DataFile::DataFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb
   struct stat info {};
   if (fstat(fileno(file_), &info) != 0 || !S_ISREG(info.st_mode)) {
     std::fclose(file_);
-    throw RuntimeError{errors::kPathFileAccess};
+    throw RuntimeError{RuntimeErrorCode::PathFileAccess};
   }
 }
 
@@ -39,7 +39,7 @@ DataFile::~DataFile() { std::fclose(file_); }
 
 int DataFile::get() {
   const int c = std::fgetc(file_);
-  if (c == EOF && std::ferror(file_)) throw RuntimeError{errors::kDeviceIoError};
+  if (c == EOF && std::ferror(file_)) throw RuntimeError{RuntimeErrorCode::DeviceIoError};
   return c == EOF ? -1 : c;
 }
 
@@ -51,7 +51,7 @@ int DataFile::peek() {
 
 std::size_t DataFile::read(std::uint8_t* out, std::size_t count) {
   const std::size_t got = std::fread(out, 1, count, file_);
-  if (got < count && std::ferror(file_)) throw RuntimeError{errors::kDeviceIoError};
+  if (got < count && std::ferror(file_)) throw RuntimeError{RuntimeErrorCode::DeviceIoError};
   return got;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data_file.h"
-#include "program_end.h"
+#include "console.h"
 #include "runtime_errors.h"
 #include "screen.h"
 
@@ -17,7 +17,7 @@ constexpr std::size_t kHeaderBytes = 7;
 constexpr long kVideoStart = long{kVideoSegment} * 16;
 constexpr long kVideoEnd = kVideoStart + kVideoBytes;
 
-[[noreturn]] void badFormat() { throw RuntimeError{errors::kBadFileFormat}; }
+[[noreturn]] void badFormat() { throw RuntimeError{RuntimeErrorCode::BadFileFormat}; }
 
 std::uint16_t word(const std::uint8_t* at) {
   return static_cast<std::uint16_t>(at[0] | (at[1] << 8));

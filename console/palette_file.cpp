@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "program_end.h"
+#include "console.h"
 #include "runtime_errors.h"
 
 namespace console {
@@ -18,7 +18,7 @@ bool isBlank(int c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(int c) { return c == kCr || c == kLf; }
 bool endsField(int c) { return c < 0 || isBlank(c) || c == ',' || isLineEnd(c); }
 
-[[noreturn]] void badFormat() { throw RuntimeError{errors::kBadFileFormat}; }
+[[noreturn]] void badFormat() { throw RuntimeError{RuntimeErrorCode::BadFileFormat}; }
 
 std::int16_t parseWholeNumber(const std::string& field) {
   std::size_t i = 0;
@@ -45,7 +45,7 @@ std::int16_t readNumberField(DataFile& file) {
     file.get();
     c = file.peek();
   }
-  if (c < 0) throw RuntimeError{errors::kInputPastEnd};
+  if (c < 0) throw RuntimeError{RuntimeErrorCode::InputPastEnd};
   std::string field;
   while (!endsField(file.peek())) {
     if (field.size() == kMaxFieldLength) badFormat();

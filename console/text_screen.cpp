@@ -5,7 +5,7 @@
 namespace console {
 
 void TextScreen::clear() {
-  s_.cells.fill(Cell{' ', 7});
+  s_.cells.fill(Cell{});
   s_.cursorRow = 1;
   s_.cursorCol = 1;
 }
@@ -35,7 +35,7 @@ void TextScreen::lineEnd() {
 void TextScreen::scroll() {
   auto first = s_.cells.begin();
   std::copy(first + kCols, first + kScrollRows * kCols, first);
-  std::fill(first + (kScrollRows - 1) * kCols, first + kScrollRows * kCols, Cell{' ', 7});
+  std::fill(first + (kScrollRows - 1) * kCols, first + kScrollRows * kCols, Cell{});
 }
 
 }  // namespace console

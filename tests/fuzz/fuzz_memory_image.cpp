@@ -7,8 +7,7 @@
 
 #include "fuzz_file.h"
 #include "memory_image.h"
-#include "program_end.h"
-#include "runtime_errors.h"
+#include "console.h"
 #include "screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     console::loadMemoryImage(path, memory.data() + 1024);
   } catch (const console::RuntimeError& e) {
-    if (e.code != console::errors::kBadFileFormat) std::abort();
+    if (e.code != console::RuntimeErrorCode::BadFileFormat) std::abort();
   }
   for (std::size_t i = 0; i < 1024; ++i) {
     if (memory[i] != 0xA5 || memory[memory.size() - 1 - i] != 0xA5) std::abort();

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "console.h"
-#include "program_end.h"
 #include "scripted_platform.h"
 #include "snapshot.h"
 
@@ -100,7 +99,7 @@ TEST_F(TextOutput, OutOfRangeArgumentsAreIllegalFunctionCalls) {
     try {
       f();
     } catch (const console::RuntimeError& e) {
-      return e.code == 5;
+      return e.code == console::RuntimeErrorCode::IllegalFunctionCall;
     }
     return false;
   };
