@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "input_parse.h"
+#include "memory_image.h"
 #include "number_format.h"
+#include "palette_file.h"
 #include "runtime_errors.h"
 #include "timing.h"
 
@@ -30,6 +32,13 @@ Console::Console(Platform& platform, ProgramInfo info)
 
 void Console::step() {
   if (platform_.takeBreak()) throw BreakRequested{};
+}
+
+void Console::stepWhileBusy() {
+  // Without a look at the keyboard a Break typed as a key would wait until
+  // the work is done.
+  refill(0);
+  step();
 }
 
 void Console::refill(double maxSeconds) {
@@ -204,6 +213,16 @@ void Console::runProgram(std::string_view file) {
 void Console::endProgram() {
   step();
   throw ProgramEnded{};
+}
+
+std::vector<std::int16_t> Console::inputFileNumbers(std::string_view path, std::size_t count) {
+  step();
+  return readNumberFields(std::string(path), count, [this] { stepWhileBusy(); });
+}
+
+void Console::loadMemoryImage(std::string_view path) {
+  step();
+  console::loadMemoryImage(std::string(path), videoMemory(), [this] { stepWhileBusy(); });
 }
 
 void Console::portOut(int port, int value) {

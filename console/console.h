@@ -120,10 +120,18 @@ class Console {
   [[noreturn]] void runProgram(std::string_view file);
   [[noreturn]] void endProgram();
 
-  // The VGA palette ports 3C8h (write index) and 3C9h (data), which the
+  // Data files, looked up from the current directory. Each call opens its
+  // file, reads it and closes it again; a long read still stops at a Break.
+  // The first `count` number fields of a text file, read as sequential
+  // input reads numbers (blanks, commas and line ends between them).
+  std::vector<std::int16_t> inputFileNumbers(std::string_view path, std::size_t count);
+  // A memory-image file, copied into video memory where its header says.
+  void loadMemoryImage(std::string_view path);
+
+  // The VGA palette ports (kDacWriteIndexPort, kDacDataPort), which the
   // picture loader programs directly, and the video memory of mode 13.
   void portOut(int port, int value);
-  std::uint8_t* videoMemory() { return screen_.video.data(); }
+  std::span<std::uint8_t, kVideoBytes> videoMemory() { return screen_.video; }
 
   // The fatal ends, as the program's main reports them.
   void reportRuntimeError(RuntimeErrorCode code);
@@ -141,6 +149,7 @@ class Console {
 
  private:
   void step();  // checks for a Break; every operation starts with it
+  void stepWhileBusy();  // takes the keys that came meanwhile, then steps
   void refill(double maxSeconds);
   std::string readLine();
   void showLine(const LineEditor& editor, int& base, std::size_t& shown);

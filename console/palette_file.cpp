@@ -1,9 +1,9 @@
 #include "palette_file.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console.h"
-#include "runtime_errors.h"
 
 namespace console {
 
@@ -62,10 +62,19 @@ std::int16_t readNumberField(DataFile& file) {
   return parseWholeNumber(field);
 }
 
-PaletteTable readPaletteFile(const std::string& path) {
-  DataFile file(path);
+std::vector<std::int16_t> readNumberFields(const std::string& path, std::size_t count,
+                                           WhileBusy whileBusy) {
+  DataFile file(path, std::move(whileBusy));
+  std::vector<std::int16_t> numbers(count);
+  for (auto& number : numbers) number = readNumberField(file);
+  return numbers;
+}
+
+PaletteTable readPaletteFile(const std::string& path, WhileBusy whileBusy) {
+  const std::vector<std::int16_t> numbers =
+      readNumberFields(path, kPaletteBytes, std::move(whileBusy));
   PaletteTable table{};
-  for (auto& entry : table) entry = readNumberField(file);
+  std::copy(numbers.begin(), numbers.end(), table.begin());
   return table;
 }
 

@@ -1,9 +1,7 @@
 #include "picture.h"
 
 #include <string>
-
-#include "memory_image.h"
-#include "palette_file.h"
+#include <vector>
 
 void PictureLoader(console::Console& con, std::string_view baseName) {
   const std::string base(baseName);
@@ -13,9 +11,10 @@ void PictureLoader(console::Console& con, std::string_view baseName) {
   for (int i = 0; i < console::kPaletteBytes; ++i) con.portOut(console::kDacDataPort, 0);
 
   // The palette file is closed again before the picture file is opened.
-  const console::PaletteTable palette = console::readPaletteFile(base + ".pal");
+  const std::vector<std::int16_t> palette =
+      con.inputFileNumbers(base + ".pal", console::kPaletteBytes);
 
-  console::loadMemoryImage(base + ".kuv", con.videoMemory());
+  con.loadMemoryImage(base + ".kuv");
 
   con.portOut(console::kDacWriteIndexPort, 0);
   for (const std::int16_t entry : palette) con.portOut(console::kDacDataPort, entry & 0xFF);

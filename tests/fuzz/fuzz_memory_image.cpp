@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
 #include "fuzz_file.h"
 #include "memory_image.h"
@@ -17,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static std::array<std::uint8_t, console::kVideoBytes + 2048> memory;
   memory.fill(0xA5);
   try {
-    console::loadMemoryImage(path, memory.data() + 1024);
+    console::loadMemoryImage(
+        path, std::span<std::uint8_t, console::kVideoBytes>(memory.data() + 1024, console::kVideoBytes));
   } catch (const console::RuntimeError& e) {
     if (e.code != console::RuntimeErrorCode::BadFileFormat) std::abort();
   }

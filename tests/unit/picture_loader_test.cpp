@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -275,10 +277,30 @@ TEST_F(PictureLoaderTest, FieldsAtTheLimitsAreAccepted) {
   EXPECT_EQ(con.screen().dac[2], 63);
 }
 
-TEST_F(PictureLoaderTest, ADirectoryInPlaceOfAFileIsRefused) {
-  fs::create_directory(dir / "tuho.pal");
-  write("tuho.kuv", fullScreenImage());
-  EXPECT_EQ(load(), RuntimeErrorCode::PathFileAccess);
+TEST_F(PictureLoaderTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
+  // A named pipe would block the open until a writer came.
+  const std::pair<const char*, std::function<void(const fs::path&)>> makers[] = {
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+  };
+  for (const auto& [name, make] : makers) {
+    fs::remove_all(dir / "tuho.pal");
+    make(dir / "tuho.pal");
+    write("tuho.kuv", fullScreenImage());
+    EXPECT_EQ(load(), RuntimeErrorCode::PathFileAccess) << name;
+    EXPECT_TRUE(dacAllBlack()) << name;
+  }
+}
+
+TEST_F(PictureLoaderTest, ABreakStopsALongRead) {
+  // Megabytes of blanks before the numbers: the read looks at the keyboard
+  // as it goes, so the Break typed meanwhile ends it.
+  writePicture(std::string(4 * 1024 * 1024, ' ') + onePerLine(distinctValues()),
+               fullScreenImage());
+  platform.breakAfter(0);
+  EXPECT_THROW(PictureLoader(con, "tuho"), console::BreakRequested);
+  EXPECT_TRUE(dacAllBlack());
+  EXPECT_EQ(con.screen().video[1], 0);
 }
 
 TEST(PictureLoaderReport, AMissingPictureIsReportedOnTheTextScreen) {
