@@ -243,42 +243,17 @@ void Console::portOut(int port, int value) {
 
 // ---- line input -----------------------------------------------------------
 
-namespace {
-constexpr int kScreenCells = kScrollRows * kCols;  // the scrolling view
-}
-
-void Console::showLine(const LineEditor& editor, int& base, std::size_t& shown) {
-  const std::string& text = editor.text();
-  // A line that runs past row 24 scrolls the view, as typing would.
-  while (base < kScreenCells && base + static_cast<int>(text.size()) > kScreenCells) {
-    screen_.cursorRow = kScrollRows;
-    screen_.cursorCol = kCols + 1;
-    text_.lineEnd();
-    base -= kCols;
-  }
-  auto put = [&](int linear, std::uint8_t ch) {
-    if (linear < 0 || linear >= kRows * kCols) return;
-    screen_.cells[static_cast<std::size_t>(linear)] = Cell{ch, static_cast<std::uint8_t>(color_)};
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) put(base + static_cast<int>(i), static_cast<std::uint8_t>(text[i]));
-  for (std::size_t i = text.size(); i < shown; ++i) put(base + static_cast<int>(i), ' ');
-  shown = text.size();
-  const int at = std::min(base + static_cast<int>(editor.cursor()), kRows * kCols - 1);
-  if (at > base && at % kCols == 0 && editor.cursor() == text.size()) {
-    screen_.cursorRow = at / kCols;
-    screen_.cursorCol = kCols + 1;
-  } else {
-    screen_.cursorRow = at / kCols + 1;
-    screen_.cursorCol = at % kCols + 1;
-  }
+void Console::showLine(const LineEditor& editor, FieldStart& start, std::size_t& shown) {
+  text_.showField(start, editor.text(), shown, editor.cursor(), color_);
+  shown = editor.text().size();
 }
 
 std::string Console::readLine() {
   LineEditor editor;
-  int base = (screen_.cursorRow - 1) * kCols + (screen_.cursorCol - 1);
+  FieldStart start{screen_.cursorRow, screen_.cursorCol};
   std::size_t shown = 0;
   screen_.cursorVisible = true;
-  showLine(editor, base, shown);
+  showLine(editor, start, shown);
   for (;;) {
     if (keys_.empty()) {
       platform_.present(screen_);
@@ -291,13 +266,13 @@ std::string Console::readLine() {
     const auto result = editor.apply(key);
     if (result == LineEditor::Result::Done) break;
     if (result == LineEditor::Result::Bell) platform_.bell();
-    showLine(editor, base, shown);
+    showLine(editor, start, shown);
   }
   screen_.cursorVisible = false;
   // The cursor goes to the end of the line before the line end.
   LineEditor atEnd = editor;
   atEnd.apply(extendedKey(scan::kEnd));
-  showLine(atEnd, base, shown);
+  showLine(atEnd, start, shown);
   text_.lineEnd();
   return editor.text();
 }

@@ -87,6 +87,9 @@ inline constexpr int kDacDataPort = 0x3C9;
 class Console {
  public:
   Console(Platform& platform, ProgramInfo info);
+  // One machine, one state: a copy would share the original's screen.
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   // Text screen.
   void clearScreen();
@@ -152,7 +155,7 @@ class Console {
   void stepWhileBusy();  // takes the keys that came meanwhile, then steps
   void refill(double maxSeconds);
   std::string readLine();
-  void showLine(const LineEditor& editor, int& base, std::size_t& shown);
+  void showLine(const LineEditor& editor, FieldStart& start, std::size_t& shown);
   void finishReport();
   void checkPrinter(PrinterStatus status);
 

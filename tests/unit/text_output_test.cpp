@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 #include "console.h"
 #include "scripted_platform.h"
@@ -17,6 +18,10 @@ struct TextOutput : ::testing::Test {
   Console con{platform, {"TEST"}};
   const console::Screen& s() const { return con.screen(); }
 };
+
+// A copy would keep writing into the original's screen.
+static_assert(!std::is_copy_constructible_v<console::Console> &&
+              !std::is_copy_assignable_v<console::Console>);
 
 TEST_F(TextOutput, EightyCharactersFillARowAndOneLineEndMovesOneRow) {
   con.printText(std::string(80, 'x'), false);
