@@ -297,7 +297,7 @@ int TerminalPlatform::rowBelowLastUse() const {
     bool used = false;
     for (int col = 1; col <= console::kCols && !used; ++col) {
       const std::uint8_t ch = latest_->at(row, col).ch;
-      used = ch != ' ' && ch != 0 && ch != 0xFF;
+      used = !cp437::showsBlank(ch);
     }
     if (used) {
       next = row + 1;
