@@ -68,7 +68,7 @@ int FrameRenderer::rowBelowLastUse(const console::Screen& screen) const {
     bool used = false;
     for (int col = 1; col <= console::kCols && !used; ++col) {
       const std::uint8_t ch = screen.at(row, col).ch;
-      used = ch != ' ' && ch != 0 && ch != 0xFF;
+      used = !cp437::showsBlank(ch);
     }
     if (used) {
       next = row + 1;
