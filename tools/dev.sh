@@ -14,6 +14,7 @@ PACKAGES=(
   cups-client                            # lp, the print queue
   libgtest-dev tmux                      # unit, screen and end-to-end tests
   clang-14 libclang-rt-14-dev            # libFuzzer and the sanitizers
+  console-data libpng-dev                # the VGA font of the renderer, PNG images
 )
 
 install_missing() {
