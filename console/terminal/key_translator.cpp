@@ -2,6 +2,8 @@
 
 #include <curses.h>
 
+#include <cwchar>
+
 #include "cp437.h"
 #include "line_editor.h"
 
@@ -143,6 +145,20 @@ bool KeyTranslator::translate(const std::vector<RawInput>& inputs,
         i = j - 1;  // a broken sequence: drop what was read of it
         continue;
       }
+      if (next == '_' || next == ']') {
+        // A string the terminal sends (an answer to the start-up queries
+        // that came too late): everything up to ST (Esc \) or BEL is no
+        // key. Esc P stays Alt+P.
+        std::size_t j = i + 2;
+        while (j < inputs.size() &&
+               !(!inputs[j].keyCode && (inputs[j].value == '\a' ||
+                                        (inputs[j].value == kEsc && j + 1 < inputs.size() &&
+                                         inputs[j + 1].value == '\\')))) {
+          ++j;
+        }
+        i = j < inputs.size() && inputs[j].value == kEsc ? j + 1 : j;
+        continue;
+      }
       if (next == 'O' && i + 2 < inputs.size() && !inputs[i + 2].keyCode &&
           inputs[i + 2].value >= 0x40 && inputs[i + 2].value < 0x7F) {
         i += 2;
@@ -158,6 +174,25 @@ bool KeyTranslator::translate(const std::vector<RawInput>& inputs,
     if (!key.empty()) keys.push_back(std::move(key));
   }
   return false;
+}
+
+std::vector<RawInput> rawInputsFromBytes(std::string_view bytes) {
+  std::vector<RawInput> inputs;
+  std::mbstate_t state{};
+  while (!bytes.empty()) {
+    wchar_t ch = 0;
+    const std::size_t n = std::mbrtowc(&ch, bytes.data(), bytes.size(), &state);
+    if (n == 0 || n > bytes.size()) {
+      // Not a character of the locale (or cut off): the byte alone.
+      inputs.push_back({false, static_cast<unsigned char>(bytes.front())});
+      bytes.remove_prefix(1);
+      state = {};
+      continue;
+    }
+    inputs.push_back({false, static_cast<int>(ch)});
+    bytes.remove_prefix(n);
+  }
+  return inputs;
 }
 
 }  // namespace terminal

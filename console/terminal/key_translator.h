@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform.h"
@@ -39,6 +40,11 @@ class KeyTranslator {
  private:
   std::map<int, char> extra_;
 };
+
+// Bytes the terminal sent before curses read its input (keys typed during
+// the start-up queries) as inputs: characters of the locale, and the bytes
+// of key sequences one by one.
+std::vector<RawInput> rawInputsFromBytes(std::string_view bytes);
 
 // The Alt scan code of a letter or digit, or 0.
 char altScanCode(int ch);

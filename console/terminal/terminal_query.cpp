@@ -1,6 +1,7 @@
 #include "terminal_query.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -35,12 +36,21 @@ std::optional<std::string> askTerminal(int inFd, int outFd, std::string_view que
                                        const std::function<bool(std::string_view)>& complete) {
   termios saved{};
   if (!isatty(inFd) || tcgetattr(inFd, &saved) != 0) return std::nullopt;
+  // A signal that ends or stops the program waits until the terminal's
+  // mode is back.
+  sigset_t held{}, before{};
+  sigemptyset(&held);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, &before);
   termios quiet = saved;
   // Signals stay on: Ctrl+C during the wait is the Break key as ever.
   quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
   quiet.c_cc[VMIN] = 0;
   quiet.c_cc[VTIME] = 0;
-  if (tcsetattr(inFd, TCSANOW, &quiet) != 0) return std::nullopt;
+  if (tcsetattr(inFd, TCSANOW, &quiet) != 0) {
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return std::nullopt;
+  }
 
   std::string answer;
   if (writeAll(outFd, query)) {
@@ -60,6 +70,7 @@ std::optional<std::string> askTerminal(int inFd, int outFd, std::string_view que
     }
   }
   tcsetattr(inFd, TCSANOW, &saved);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   if (answer.empty()) return std::nullopt;
   return answer;
 }

@@ -27,6 +27,9 @@ namespace {
 
 using Guard = sys::SignalGuard;
 
+// The colour count of a description whose colour numbers are 24-bit values.
+constexpr int kDirectColors = 1 << 24;
+
 bool validString(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); }
 
 // A terminal string without its padding ("$<5>"), which only curses's own
@@ -81,7 +84,7 @@ void QuietStderr::show() {
 void TerminalSession::ScreenDeleter::operator()(::screen* s) const { delscreen(s); }
 void TerminalSession::WindowDeleter::operator()(::_win_st* w) const { delwin(w); }
 
-TerminalSession::TerminalSession() {
+TerminalSession::TerminalSession(TerminalHints hints) : hints_(std::move(hints)) {
   Guard::saveTerminalMode();
   start();
 }
@@ -112,6 +115,7 @@ void TerminalSession::start() {
   input_.reset(newpad(1, 1));
   keypad(input_.get(), TRUE);
   nodelay(input_.get(), TRUE);
+  readDescription();
   setUpColors();
 
   // No alternate screen: what the program shows stays in the terminal when
@@ -133,10 +137,35 @@ void TerminalSession::start() {
   hold_ = Hold::Holding;
 }
 
+void TerminalSession::readDescription() {
+  hints_.terminfoColors = std::max(tigetnum("colors"), 0);
+  // Direct colour: the RGB capability (a flag, a number or a string), or a
+  // colour count that only 24-bit values reach.
+  hints_.terminfoDirectColor = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 ||
+                               validString(tigetstr("RGB")) ||
+                               hints_.terminfoColors >= kDirectColors;
+  depth_ = detectCaps(hints_, std::nullopt).colors;
+}
+
+bool TerminalSession::rewriteColorStrings() {
+  trueColorForeground_ = trueColorCapability(capability("setaf"), true);
+  trueColorBackground_ = trueColorCapability(capability("setab"), false);
+  if (trueColorForeground_.empty() || trueColorBackground_.empty()) return false;
+  set_a_foreground = trueColorForeground_.data();
+  set_a_background = trueColorBackground_.data();
+  return true;
+}
+
 void TerminalSession::setUpColors() {
   colors_ = 0;
   colorPairs_ = false;
   if (!has_colors()) return;
+  const bool direct = hints_.terminfoDirectColor;
+  if (depth_ == ColorDepth::TrueColor && !direct && !rewriteColorStrings()) {
+    TerminalHints indexed = hints_;
+    indexed.colorTerm.clear();
+    depth_ = detectCaps(indexed, std::nullopt).colors;
+  }
   start_color();
   // With the terminal's default colours known to curses, leaving curses
   // does not wipe the bottom line (row 25 of a terminal of 25 rows) to paint
@@ -144,9 +173,13 @@ void TerminalSession::setUpColors() {
   use_default_colors();
   colors_ = COLORS;
   if (COLOR_PAIRS < 17) return;
-  const short background = backgroundColor(colors_);
   for (int c = 0; c < 16; ++c) {
-    init_pair(static_cast<short>(kBlackPair + c), textColor(c, colors_).index, background);
+    if (depth_ == ColorDepth::TrueColor) {
+      init_extended_pair(kBlackPair + c, trueTextColor(c, direct), trueTextColor(0, direct));
+    } else {
+      init_pair(static_cast<short>(kBlackPair + c), textColor(c, colors_).index,
+                backgroundColor(colors_));
+    }
   }
   colorPairs_ = true;
   // The margins around the emulated screen are black too.
