@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "screen.h"
 #include "terminal_colors.h"
+#include "true_color_description.h"
 #include "write_all.h"
 
 // term.h defines these as macros over the terminal description; the names
@@ -100,8 +102,8 @@ void TerminalSession::start() {
     throw std::runtime_error(std::string("päätteen tyyppiä ei tunneta: ") +
                              (type ? type : "(TERM puuttuu)"));
   }
-  del_curterm(cur_term);
-  term_.reset(newterm(nullptr, stdout, stdin));
+  readDescription();
+  startCurses();
   if (!term_) throw std::runtime_error("päätettä ei saada käyttöön");
   set_term(term_.get());
   Guard::setHolding(true);  // from the first change of mode on
@@ -115,7 +117,6 @@ void TerminalSession::start() {
   input_.reset(newpad(1, 1));
   keypad(input_.get(), TRUE);
   nodelay(input_.get(), TRUE);
-  readDescription();
   setUpColors();
 
   // No alternate screen: what the program shows stays in the terminal when
@@ -147,13 +148,38 @@ void TerminalSession::readDescription() {
   depth_ = detectCaps(hints_, std::nullopt).colors;
 }
 
-bool TerminalSession::rewriteColorStrings() {
-  trueColorForeground_ = trueColorCapability(capability("setaf"), true);
-  trueColorBackground_ = trueColorCapability(capability("setab"), false);
-  if (trueColorForeground_.empty() || trueColorBackground_.empty()) return false;
-  set_a_foreground = trueColorForeground_.data();
-  set_a_background = trueColorBackground_.data();
-  return true;
+void TerminalSession::startCurses() {
+  std::optional<CompiledDescription> own;
+  if (depth_ == ColorDepth::TrueColor && !hints_.terminfoDirectColor) {
+    const std::string setaf = trueColorCapability(capability("setaf"), true);
+    const std::string setab = trueColorCapability(capability("setab"), false);
+    if (!setaf.empty() && !setab.empty()) {
+      own = CompiledDescription::compile(trueColorSource(hints_.term, setaf, setab));
+    }
+  }
+  del_curterm(cur_term);
+  if (own) {
+    // Only curses reads the directory, and only now: programs started later
+    // get the environment as it was.
+    const char* before = std::getenv("TERMINFO");
+    const std::string saved = before ? before : "";
+    setenv("TERMINFO", own->directory().c_str(), 1);
+    term_.reset(newterm(kTrueColorTermName, stdout, stdin));
+    if (before) {
+      setenv("TERMINFO", saved.c_str(), 1);
+    } else {
+      unsetenv("TERMINFO");
+    }
+  }
+  if (!term_) {
+    // The terminal's own description, and its 256, 16 or 8 colours.
+    if (depth_ == ColorDepth::TrueColor && !hints_.terminfoDirectColor) {
+      TerminalHints indexed = hints_;
+      indexed.colorTerm.clear();
+      depth_ = detectCaps(indexed, std::nullopt).colors;
+    }
+    term_.reset(newterm(nullptr, stdout, stdin));
+  }
 }
 
 void TerminalSession::setUpColors() {
@@ -161,11 +187,6 @@ void TerminalSession::setUpColors() {
   colorPairs_ = false;
   if (!has_colors()) return;
   const bool direct = hints_.terminfoDirectColor;
-  if (depth_ == ColorDepth::TrueColor && !direct && !rewriteColorStrings()) {
-    TerminalHints indexed = hints_;
-    indexed.colorTerm.clear();
-    depth_ = detectCaps(indexed, std::nullopt).colors;
-  }
   start_color();
   // With the terminal's default colours known to curses, leaving curses
   // does not wipe the bottom line (row 25 of a terminal of 25 rows) to paint

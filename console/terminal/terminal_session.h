@@ -94,11 +94,12 @@ class TerminalSession {
   };
 
   void start();
+  // What the description of TERM (set up, not yet in curses) says.
   void readDescription();
+  // curses on the terminal, with the description of the program's own where
+  // the PC's colours need it.
+  void startCurses();
   void setUpColors();
-  // Gives colour numbers 0..15 the VGA values; false where the description
-  // has no colour strings to build on.
-  bool rewriteColorStrings();
 
   QuietStderr quietStderr_{true};
   sys::SignalGuard guard_;
@@ -108,10 +109,6 @@ class TerminalSession {
   bool utf8_ = false;
   TerminalHints hints_;
   ColorDepth depth_ = ColorDepth::Colors8;
-  // The description's colour strings with the VGA values, for as long as
-  // curses uses them.
-  std::string trueColorForeground_;
-  std::string trueColorBackground_;
   int colors_ = 0;
   bool colorPairs_ = false;
   enum class Cursor { Unknown, Hidden, Visible };

@@ -194,6 +194,21 @@ TEST_F(DemoTerminal, GlyphsOfEveryByteAndTheSixteenColoursWithBlink) {
   EXPECT_EQ(session_->format("#{alternate_on}"), "0");
 }
 
+TEST_F(DemoTerminal, TrueColourTerminalGetsTheVgaValues) {
+  Launch launch;
+  launch.env = "COLORTERM=truecolor";
+  start(launch);
+  // tmux takes 24-bit colour from the program whatever the terminal around it.
+  const std::string colours = session_->row(12, true);
+  for (const char* sgr :
+       {"\033[38;2;0;0;170m1", "\033[38;2;170;85;0m6", "\033[38;2;170;170;170m7",
+        "\033[38;2;85;85;85m8", "\033[38;2;255;85;85mC", "\033[38;2;255;255;85mE",
+        "\033[38;2;255;255;255mF", "\033[48;2;0;0;0m"}) {
+    EXPECT_NE(colours.find(sgr), std::string::npos) << sgr << " in " << colours;
+  }
+  EXPECT_EQ(colours.find("38;5;"), std::string::npos) << colours;
+}
+
 TEST_F(DemoTerminal, LocaleWithoutTheGlyphsShowsAsciiLookAlikes) {
   Launch launch;
   launch.env = "LC_ALL=C";
