@@ -12,7 +12,7 @@ namespace game {
 void ArrestSequence(console::Console& con, GameState&) {
   con.clearScreen();
   con.setScreenMode(console::ScreenMode::Graphics320x200);
-  PictureLoader(con, "tuho");
+  content::PictureLoader(con, "tuho");
   // The picture stays until a key, then for a moment more.
   while (con.pollKey().empty()) {
   }
@@ -39,7 +39,7 @@ void ArrestSequence(console::Console& con, GameState&) {
   con.pause(8);
   printLines(con, {{21, ""}});
   con.clearScreen();
-  ClosingCredits(con, BannerVariant::Game);
+  content::ClosingCredits(con, content::BannerVariant::Game);
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 // destroys the competitor, and the joke screen once there is nothing left
 // to burn.
 #include "banner.h"
-#include "rounding.h"
+#include "console.h"
 #include "sabotage.h"
 #include "screens.h"
 
@@ -64,7 +64,7 @@ void printLines(console::Console& con, const std::vector<ScreenLine>& lines) {
 
 void sabotageHeading(console::Console& con) {
   con.clearScreen();
-  TitleBanner(con, BannerVariant::Game);
+  content::TitleBanner(con, content::BannerVariant::Game);
   con.setColor(7);
   printLines(con, {{10, "Sabotaasi"}, {11, "---------"}});
 }

@@ -7,7 +7,7 @@ namespace game {
 void OpenTradingPage(console::Console& con, std::string_view heading, std::string_view underline,
                      PageColor color) {
   con.clearScreen();
-  TitleBanner(con, BannerVariant::Game);
+  content::TitleBanner(con, content::BannerVariant::Game);
   if (color == PageColor::LightGrey) con.setColor(7);
   PrintLineAt(con, 10, heading);
   PrintLineAt(con, 11, underline);

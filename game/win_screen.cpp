@@ -116,21 +116,21 @@ void ThanksScreen(console::Console& con) {
   con.clearScreen();
   con.printText("Kiitos kun pelasit Ossin Grillikoju v1.5-peliä."_cp);
   con.printText("");
-  con.printText("Julkaissut : " + std::string(credits::publisherName));
-  con.printText("Tehnyt : " + std::string(credits::authorName));
+  con.printText("Julkaissut : " + std::string(content::credits::publisherName));
+  con.printText("Tehnyt : " + std::string(content::credits::authorName));
   con.printText("");
-  con.printText("Kopiontioikeudet : " + std::string(credits::authorName));
+  con.printText("Kopiontioikeudet : " + std::string(content::credits::authorName));
   con.endProgram();
 }
 
 void PrintedReport(console::Console& con, const GameState& state, float netCash) {
-  const std::string year(credits::creditYear);
+  const std::string year(content::credits::creditYear);
   con.printerText("");
   con.printerText("  Ossin grillikoju v1.5");
   con.printerText("  =-=-=-=-=-=-=-=-=-=-=");
   con.printerText("");
-  con.printerText("  Julkaissut : " + std::string(credits::publisherName) + ", " + year + ".");
-  con.printerText("  Tehnyt : " + std::string(credits::authorName) + " " + year + ".");
+  con.printerText("  Julkaissut : " + std::string(content::credits::publisherName) + ", " + year + ".");
+  con.printerText("  Tehnyt : " + std::string(content::credits::authorName) + " " + year + ".");
   con.printerText("");
   for (const Figure& f : kPrintedStocks) printerFigure(con, f.label, state.*f.field);
   con.printerText("");
@@ -141,7 +141,7 @@ void PrintedReport(console::Console& con, const GameState& state, float netCash)
   con.printerText("  Toivottavasti sinulla oli hauskaa!!!!!!!!!!");
   con.printerText("");
   con.printerText(std::string("Lähetä palautetta ja muuta postia osoitteeseen : "_cp) +
-                  std::string(credits::feedbackAddress));
+                  std::string(content::credits::feedbackAddress));
 }
 
 }  // namespace game

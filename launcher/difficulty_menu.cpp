@@ -33,7 +33,7 @@ constexpr Level kLevels[] = {
 constexpr std::string_view kEsc = "\x1b";
 
 void drawMenu(console::Console& con) {
-  TitleBanner(con, BannerVariant::Launcher);
+  content::TitleBanner(con, content::BannerVariant::Launcher);
   con.setColor(7);
   for (const MenuLine& line : kMenu) {
     con.locate(line.row, 1);

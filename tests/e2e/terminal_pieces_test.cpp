@@ -20,7 +20,7 @@
 
 #include "glyphs.h"
 #include "key_translator.h"
-#include "line_editor.h"
+#include "platform.h"
 #include "print_queue.h"
 #include "processes.h"
 #include "speaker.h"
