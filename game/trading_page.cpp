@@ -1,6 +1,7 @@
 #include "trading_page.h"
 
 #include "banner.h"
+#include "screen_lines.h"
 
 namespace game {
 
@@ -9,13 +10,7 @@ void OpenTradingPage(console::Console& con, std::string_view heading, std::strin
   con.clearScreen();
   content::TitleBanner(con, content::BannerVariant::Game);
   if (color == PageColor::LightGrey) con.setColor(7);
-  PrintLineAt(con, 10, heading);
-  PrintLineAt(con, 11, underline);
-}
-
-void PrintLineAt(console::Console& con, int row, std::string_view text) {
-  con.locate(row, 1);
-  con.printText(text);
+  content::printLines(con, {{10, heading}, {11, underline}});
 }
 
 }  // namespace game

@@ -2,17 +2,13 @@
 
 #include "banner.h"
 #include "launcher.h"
+#include "screen_lines.h"
 
 namespace launcher {
 
 namespace {
 
-struct MenuLine {
-  int row;
-  std::string_view text;
-};
-
-constexpr MenuLine kMenu[] = {
+constexpr content::ScreenLine kMenu[] = {
     {10, "Vaikeustaso"}, {11, "-----------"},  {13, "Valitseppa vaikeustaso."},
     {15, "1. Helppo"},   {16, "2. Keskitaso"}, {17, "3. Vaikea"},
 };
@@ -35,10 +31,7 @@ constexpr std::string_view kEsc = "\x1b";
 void drawMenu(console::Console& con) {
   content::TitleBanner(con, content::BannerVariant::Launcher);
   con.setColor(7);
-  for (const MenuLine& line : kMenu) {
-    con.locate(line.row, 1);
-    con.printText(line.text);
-  }
+  content::printLines(con, kMenu);
 }
 
 }  // namespace
