@@ -23,7 +23,4 @@ enum class PageColor { LightGrey, Banner };
 void OpenTradingPage(console::Console& con, std::string_view heading, std::string_view underline,
                      PageColor color = PageColor::LightGrey);
 
-// Puts the cursor at column 1 of `row` and prints `text` as a whole line.
-void PrintLineAt(console::Console& con, int row, std::string_view text);
-
 }  // namespace game

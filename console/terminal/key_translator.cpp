@@ -3,7 +3,7 @@
 #include <curses.h>
 
 #include "cp437.h"
-#include "line_editor.h"
+#include "platform.h"
 
 namespace terminal {
 

@@ -20,7 +20,7 @@
 
 #include "glyphs.h"
 #include "key_translator.h"
-#include "line_editor.h"
+#include "platform.h"
 #include "speaker.h"
 #include "terminal_colors.h"
 #include "test_files.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "random_source.h"
 #include "run_scripted.h"
 #include "screens.h"
 #include "snapshot.h"

@@ -90,7 +90,7 @@ struct PictureLoaderTest : ::testing::Test {
   // The loader's run-time error, if it raised one.
   std::optional<RuntimeErrorCode> load() {
     try {
-      PictureLoader(con, "tuho");
+      content::PictureLoader(con, "tuho");
     } catch (const console::RuntimeError& e) {
       return e.code;
     }
@@ -298,7 +298,7 @@ TEST_F(PictureLoaderTest, ABreakStopsALongRead) {
   writePicture(std::string(4 * 1024 * 1024, ' ') + onePerLine(distinctValues()),
                fullScreenImage());
   platform.breakAfter(0);
-  EXPECT_THROW(PictureLoader(con, "tuho"), console::BreakRequested);
+  EXPECT_THROW(content::PictureLoader(con, "tuho"), console::BreakRequested);
   EXPECT_TRUE(dacAllBlack());
   EXPECT_EQ(con.screen().video[1], 0);
 }
@@ -308,7 +308,7 @@ TEST(PictureLoaderReport, AMissingPictureIsReportedOnTheTextScreen) {
   p.key("x", 2.0);
   const auto run = grilli::test::runScripted(p, [](Console& con) {
     con.setScreenMode(console::ScreenMode::Graphics320x200);
-    PictureLoader(con, "/nonexistent-directory/tuho");
+    content::PictureLoader(con, "/nonexistent-directory/tuho");
   });
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(p.screen().mode, console::ScreenMode::Text);
