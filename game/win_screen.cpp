@@ -72,7 +72,7 @@ void printerFigure(console::Console& con, std::string_view label, float value,
 }
 
 void showInventory(console::Console& con, const GameState& state, float netCash) {
-  // The second phase closes its bank and net figures with a full stop.
+  // CompetitorDestroyed closes its bank and net figures with a full stop.
   const std::string_view unit = state.phase == GamePhase::CompetitorActive ? "mk" : "mk.";
   con.clearScreen();
   con.printText("                 !-! ONNITTELUT !-!");
