@@ -15,7 +15,7 @@ constexpr std::string_view hyphens(std::size_t count) {
 }
 
 // Whether the page prints in light grey or stays in the colour the banner
-// ends in (the phase-A loan screen does the latter).
+// ends in (the loan screen while the competitor is active does the latter).
 enum class PageColor { LightGrey, Banner };
 
 // Clears the screen, draws the banner, sets the page colour and prints the

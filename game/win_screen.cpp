@@ -67,7 +67,7 @@ void printFigure(console::Console& con, const Output& out, std::string_view labe
 }
 
 void showInventory(console::Console& con, const GameState& state, float netCash) {
-  // The second phase closes its bank and net figures with a full stop.
+  // CompetitorDestroyed closes its bank and net figures with a full stop.
   const std::string_view unit = state.phase == GamePhase::CompetitorActive ? "mk" : "mk.";
   con.clearScreen();
   con.printText("                 !-! ONNITTELUT !-!");

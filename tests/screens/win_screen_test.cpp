@@ -51,12 +51,12 @@ TEST(WinScreen, ShowsTheInventoryInBothPhases) {
   EXPECT_EQ(rowText(pa.screen(), 14), "Rahnulia jäi käteen   =  1734.5 mk");
   EXPECT_EQ(rowText(pa.screen(), 17), "ilman (mahdollista) velkaa rahnulia jäi... 1934.5 mk");
 
-  // The second phase ends the bank and net figures with a full stop.
+  // CompetitorDestroyed ends the bank and net figures with a full stop.
   GameState b = wonState(GamePhase::CompetitorDestroyed);
   ScriptedPlatform pb;
   pb.idleLimit = 5;
   runScripted(pb, [&](Console& con) { game::WinScreen(con, b); });
-  expectGolden("win_screen_phase_b", snapshot(pb.screen()));
+  expectGolden("win_screen_competitor_destroyed", snapshot(pb.screen()));
   EXPECT_EQ(rowText(pb.screen(), 13), "Rahnulia jäi pankkiin = -200 mk.");
   EXPECT_EQ(rowText(pb.screen(), 14), "Rahnulia jäi käteen   =  1734.5 mk");
   EXPECT_EQ(rowText(pb.screen(), 17), "ilman (mahdollista) velkaa rahnulia jäi... 1934.5 mk.");
