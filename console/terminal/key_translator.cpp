@@ -79,23 +79,7 @@ char keyCodeScanCode(int code) {
   return 0;
 }
 
-bool isLetterOrDigit(int ch) {
-  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
-}
-
 }  // namespace
-
-char altScanCode(int ch) {
-  // The PC's key rows: Q..P, A..L, Z..M and the digit row 1..9, 0.
-  static constexpr char kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                        0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                        0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-  if (ch >= 'a' && ch <= 'z') return kLetters[ch - 'a'];
-  if (ch >= 'A' && ch <= 'Z') return kLetters[ch - 'A'];
-  if (ch >= '1' && ch <= '9') return static_cast<char>(0x78 + (ch - '1'));
-  if (ch == '0') return static_cast<char>(0x81);
-  return 0;
-}
 
 Key KeyTranslator::single(const RawInput& input) const {
   if (input.keyCode) {
@@ -146,11 +130,6 @@ bool KeyTranslator::translate(const std::vector<RawInput>& inputs,
       if (next == 'O' && i + 2 < inputs.size() && !inputs[i + 2].keyCode &&
           inputs[i + 2].value >= 0x40 && inputs[i + 2].value < 0x7F) {
         i += 2;
-        continue;
-      }
-      if (isLetterOrDigit(next)) {
-        keys.push_back(extendedKey(altScanCode(next)));
-        ++i;
         continue;
       }
     }

@@ -26,11 +26,11 @@ class KeyTranslator {
   // between them, and appends their keys to `keys` in order. Ctrl+C is no
   // key: it stops the translation and returns true (a Break).
   //
-  // Within one such run an Esc directly followed by a letter or digit is
-  // Alt with that key (the terminal sends them together), and an Esc that
-  // starts a sequence the terminal description lacks ("Esc [ ..." or
-  // "Esc O x") is swallowed with it, so that a strange key never reaches the
-  // program as an Esc.
+  // Within one such run an Esc that starts a sequence the terminal
+  // description lacks ("Esc [ ..." or "Esc O x") is swallowed with it, so
+  // that a strange key never reaches the program as an Esc. An Esc before
+  // any other character is two keys, Esc first: keys typed ahead or pasted
+  // come together, and no key of the PC's programs is an Alt combination.
   bool translate(const std::vector<RawInput>& inputs, std::vector<console::Key>& keys) const;
 
   // The key of a single input, or an empty key when the PC has none for it.
@@ -39,8 +39,5 @@ class KeyTranslator {
  private:
   std::map<int, char> extra_;
 };
-
-// The Alt scan code of a letter or digit, or 0.
-char altScanCode(int ch);
 
 }  // namespace terminal

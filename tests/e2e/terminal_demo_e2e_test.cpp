@@ -309,7 +309,7 @@ TEST_F(DemoTerminal, KeysArriveAsThePcKeyboardGivesThem) {
       {"Right", "00 4D"}, {"Home", "00 47"}, {"End", "00 4F"},  {"PPage", "00 49"},
       {"NPage", "00 51"}, {"IC", "00 52"},   {"DC", "00 53"},   {"F1", "00 3B"},
       {"F5", "00 3F"},    {"F10", "00 44"},  {"F11", "00 85"},  {"F12", "00 86"},
-      {"M-a", "00 1E"},   {"C-Up", "00 8D"}, {"S-F1", "00 54"}, {"Escape", "1B"},
+      {"C-Up", "00 8D"},  {"S-F1", "00 54"}, {"Escape", "1B"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -328,6 +328,22 @@ TEST_F(DemoTerminal, EscapeStandsAloneAfterAShortDelay) {
   session_->keys({"Escape", "a"}, 0.15);
   ASSERT_TRUE(lastKey(2, "61")) << joined(session_->screen());
   EXPECT_TRUE(hasRow(session_->screen(), "#1 1B"));
+}
+
+TEST_F(DemoTerminal, EscapeAndAKeyThatCameWithItAreTwoKeys) {
+  start();
+  // Esc 9 in one write, as type-ahead, a fast typist or a paste gives them;
+  // then Alt+A as the terminal sends it, and a real sequence after them.
+  session_->type("\x1b" "9");
+  ASSERT_TRUE(lastKey(2, "39")) << joined(session_->screen());
+  EXPECT_TRUE(hasRow(session_->screen(), "#1 1B"));
+  session_->keys({"M-a"});
+  ASSERT_TRUE(lastKey(4, "61")) << joined(session_->screen());
+  EXPECT_TRUE(hasRow(session_->screen(), "#3 1B"));
+  session_->keys({"Up", "End", "F2"});
+  EXPECT_TRUE(lastKey(7, "00 3C")) << joined(session_->screen());
+  EXPECT_TRUE(hasRow(session_->screen(), "#5 00 48"));
+  EXPECT_TRUE(hasRow(session_->screen(), "#6 00 4F"));
 }
 
 TEST_F(DemoTerminal, KeysTypedWhileBusyAreKeptInOrder) {
