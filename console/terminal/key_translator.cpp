@@ -81,6 +81,46 @@ char keyCodeScanCode(int code) {
 
 }  // namespace
 
+namespace {
+
+// The length of the UTF-8 sequence that a byte starts, or 0 for a byte that
+// starts none.
+std::size_t sequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+void Utf8Assembler::byte(unsigned char b, std::vector<RawInput>& out) {
+  if (!pending_.empty()) {
+    if ((b & 0xC0) == 0x80) {
+      pending_ += static_cast<char>(b);
+      if (pending_.size() < sequenceLength(static_cast<unsigned char>(pending_[0]))) return;
+      std::size_t i = 0;
+      const char32_t cp = cp437::decodeUtf8(pending_, i);
+      if (cp != 0xFFFFFFFF) out.push_back({false, static_cast<int>(cp)});
+      pending_.clear();
+      return;
+    }
+    pending_.clear();  // a broken sequence; the byte may start the next one
+  }
+  const std::size_t length = sequenceLength(b);
+  if (length == 1) {
+    out.push_back({false, b});
+  } else if (length > 1) {
+    pending_ = static_cast<char>(b);
+  }
+}
+
+void Utf8Assembler::keyCode(int code, std::vector<RawInput>& out) {
+  pending_.clear();
+  out.push_back({true, code});
+}
+
 Key KeyTranslator::single(const RawInput& input) const {
   if (input.keyCode) {
     switch (input.value) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform.h"
@@ -14,6 +15,20 @@ namespace terminal {
 struct RawInput {
   bool keyCode = false;
   int value = 0;  // the character's code point, or the KEY_ code
+};
+
+// Turns the bytes that the terminal library reads one at a time into
+// characters: a UTF-8 sequence into its code point, a byte that can neither
+// start nor continue one dropped alone, so that the keys around it arrive. A
+// sequence cut between two reads waits for its rest.
+class Utf8Assembler {
+ public:
+  void byte(unsigned char b, std::vector<RawInput>& out);
+  // A decoded key sequence: an unfinished character before it is dropped.
+  void keyCode(int code, std::vector<RawInput>& out);
+
+ private:
+  std::string pending_;
 };
 
 class KeyTranslator {

@@ -119,11 +119,12 @@ void TerminalPlatform::followSignals() {
 
 void TerminalPlatform::drain(std::vector<console::Key>& keys) {
   std::vector<RawInput> inputs;
+  // Bytes, not wide characters: curses drops every byte after one that is
+  // not UTF-8, where the assembler drops that byte alone.
   for (;;) {
-    wint_t ch = 0;
-    const int r = wget_wch(session_->input(), &ch);
+    const int r = wgetch(session_->input());
     if (r == ERR) break;
-    if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
+    if (r == KEY_RESIZE) {
       if (session_->followSize()) {
         takeShape();
         if (state_ != Shown::Nothing) state_ = Shown::Stale;
@@ -131,7 +132,11 @@ void TerminalPlatform::drain(std::vector<console::Key>& keys) {
       draw();
       continue;
     }
-    inputs.push_back({r == KEY_CODE_YES, static_cast<int>(ch)});
+    if (r >= KEY_MIN) {
+      utf8_.keyCode(r, inputs);
+    } else {
+      utf8_.byte(static_cast<unsigned char>(r), inputs);
+    }
   }
   if (!inputs.empty() && keys_.translate(inputs, keys)) breakPending_ = true;
 }

@@ -334,7 +334,7 @@ TEST_F(DemoTerminal, EscapeAndAKeyThatCameWithItAreTwoKeys) {
   start();
   // Esc 9 in one write, as type-ahead, a fast typist or a paste gives them;
   // then Alt+A as the terminal sends it, and a real sequence after them.
-  session_->type("\x1b" "9");
+  session_->type(std::string("\x1b") + "9");
   ASSERT_TRUE(lastKey(2, "39")) << joined(session_->screen());
   EXPECT_TRUE(hasRow(session_->screen(), "#1 1B"));
   session_->keys({"M-a"});
@@ -344,6 +344,19 @@ TEST_F(DemoTerminal, EscapeAndAKeyThatCameWithItAreTwoKeys) {
   EXPECT_TRUE(lastKey(7, "00 3C")) << joined(session_->screen());
   EXPECT_TRUE(hasRow(session_->screen(), "#5 00 48"));
   EXPECT_TRUE(hasRow(session_->screen(), "#6 00 4F"));
+}
+
+TEST_F(DemoTerminal, ByteThatIsNotUtf8IsDroppedAloneAndTheKeysAroundItArrive) {
+  start();
+  session_->tmux({"send-keys", "-t", "e2e", "-H", "31", "32", "ff", "33", "34"});
+  ASSERT_TRUE(lastKey(4, "34")) << joined(session_->screen());
+  EXPECT_TRUE(hasRow(session_->screen(), "#3 33"));
+  // A letter cut between two writes is one key when its rest comes.
+  session_->tmux({"send-keys", "-t", "e2e", "-H", "c3"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  session_->tmux({"send-keys", "-t", "e2e", "-H", "a4", "35"});
+  EXPECT_TRUE(lastKey(6, "35")) << joined(session_->screen());
+  EXPECT_TRUE(hasRow(session_->screen(), "#5 84"));
 }
 
 TEST_F(DemoTerminal, KeysTypedWhileBusyAreKeptInOrder) {
