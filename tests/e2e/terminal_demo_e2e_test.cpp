@@ -441,6 +441,31 @@ INSTANTIATE_TEST_SUITE_P(Exits, ExitBy,
                                          ExitCase{"sigsegv", "", SIGSEGV, "", 128 + SIGSEGV}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Whether a process has ended (gone, or a zombie nobody reaps yet) within
+// the time.
+bool ends(pid_t pid, double timeoutSeconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  for (;;) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t paren = stat.rfind(')');
+    if (paren == std::string::npos || stat.compare(paren, 3, ") Z") == 0) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+TEST_F(DemoTerminal, TerminalThatGoesAwayWithoutAHangUpEndsTheProgram) {
+  // In a session of its own the program gets no SIGHUP when the terminal
+  // closes: only its input tells.
+  Launch launch;
+  launch.env = "setsid";
+  start(launch);
+  const pid_t pid = programPid();
+  ASSERT_GT(pid, 0);
+  session_->tmux({"kill-server"});
+  EXPECT_TRUE(ends(pid, 3)) << readFile("/proc/" + std::to_string(pid) + "/stat");
+}
+
 TEST_F(DemoTerminal, InterruptSignalIsABreak) {
   start();
   ASSERT_EQ(kill(programPid(), SIGINT), 0);
