@@ -463,7 +463,9 @@ TEST_F(DemoTerminal, TerminalThatGoesAwayWithoutAHangUpEndsTheProgram) {
   const pid_t pid = programPid();
   ASSERT_GT(pid, 0);
   session_->tmux({"kill-server"});
-  EXPECT_TRUE(ends(pid, 3)) << readFile("/proc/" + std::to_string(pid) + "/stat");
+  const bool ended = ends(pid, 3);
+  EXPECT_TRUE(ended) << readFile("/proc/" + std::to_string(pid) + "/stat");
+  if (!ended) kill(pid, SIGKILL);
 }
 
 TEST_F(DemoTerminal, InterruptSignalIsABreak) {
