@@ -97,6 +97,14 @@ void TerminalSession::start() {
     throw std::runtime_error(std::string("päätteen tyyppiä ei tunneta: ") +
                              (type ? type : "(TERM puuttuu)"));
   }
+  // The screen is drawn by moving the cursor to each cell; a terminal that
+  // cannot (TERM=dumb) would show nothing of it.
+  if (capability("cup").empty()) {
+    del_curterm(cur_term);
+    const char* type = std::getenv("TERM");
+    throw std::runtime_error(std::string("pääte ei osaa siirtää kohdistinta: ") +
+                             (type ? type : "(TERM puuttuu)"));
+  }
   del_curterm(cur_term);
   term_.reset(newterm(nullptr, stdout, stdin));
   if (!term_) throw std::runtime_error("päätettä ei saada käyttöön");

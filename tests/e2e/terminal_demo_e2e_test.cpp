@@ -488,6 +488,22 @@ TEST_F(DemoTerminal, UnknownTerminalTypeIsRefusedWithOneLine) {
   expectNormalMode(readFile(dir_ / "r.stty"));
 }
 
+TEST_F(DemoTerminal, TerminalWithoutCursorAddressingIsRefusedWithOneLine) {
+  Launch launch;
+  launch.env = "TERM=dumb";
+  launch.waitFor = "EXIT=";
+  start(launch);
+  EXPECT_EQ(exitStatus(), 2);
+  const std::string err = readFile(dir_ / "r.stderr");
+  EXPECT_NE(err.find("kohdistinta"), std::string::npos) << err;
+  EXPECT_NE(err.find("dumb"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  expectNormalMode(readFile(dir_ / "r.stty"));
+  // Nothing was written to the terminal: the report's line is all it shows.
+  const std::vector<std::string> rows = session_->screen();
+  EXPECT_EQ(rowOf(rows, "EXIT=2"), 1) << joined(rows);
+}
+
 TEST_F(DemoTerminal, NotStartedOnATerminal) {
   const std::string command = shellQuote((dir_ / "demo").string()) + " </dev/null >" +
                               shellQuote((dir_ / "out").string()) + " 2>" +
