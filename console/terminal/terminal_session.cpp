@@ -91,6 +91,10 @@ TerminalSession::~TerminalSession() { close(restoreRow_); }
 void TerminalSession::start() {
   // The terminal's description is looked up first on its own: a failed
   // newterm would leave its half-made screen behind.
+  // The size comes from the terminal itself: LINES and COLUMNS left in the
+  // environment by a shell or a parent would put the screen off the window.
+  use_env(FALSE);
+  use_tioctl(TRUE);
   int lookup = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &lookup) != OK) {
     const char* type = std::getenv("TERM");

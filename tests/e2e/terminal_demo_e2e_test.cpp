@@ -236,6 +236,18 @@ TEST_F(DemoTerminal, CentredInALargerTerminal) {
       << joined(rows);
 }
 
+TEST_F(DemoTerminal, SizeComesFromTheTerminalNotFromTheEnvironment) {
+  for (const char* size : {"LINES=60 COLUMNS=200", "LINES=10 COLUMNS=40"}) {
+    Launch launch;
+    launch.env = size;
+    launch.waitFor = "";
+    start(launch);
+    EXPECT_TRUE(session_->waitFor([](const std::vector<std::string>& rows) {
+      return !rows.empty() && rows[0] == kTitle && hasRow(rows, "Viimeisin: -");
+    })) << size << "\n" << joined(session_->screen());
+  }
+}
+
 TEST_F(DemoTerminal, NoticeWhenTooSmallAndTheScreenBackWhenItFits) {
   start();
   session_->resize(60, 20);
