@@ -11,6 +11,9 @@ int finishRun(Console& con, Platform& platform) {
   } catch (const RuntimeError& e) {
     con.reportRuntimeError(e.code);
     return 1;
+  } catch (const BreakRequested&) {
+    con.reportBreak();
+    return 130;
   }
   platform.present(con.screen());
   return 0;

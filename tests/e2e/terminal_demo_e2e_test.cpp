@@ -612,6 +612,31 @@ TEST_F(DemoTerminal, PrintedLinesGoToThePrintQueueInUtf8) {
   EXPECT_FALSE(hasRow(session_->screen(), "request id"));
 }
 
+TEST_F(DemoTerminal, BreakStopsAPrintQueueThatHangsAndEndsAllItStarted) {
+  fs::create_directory(dir_ / "bin");
+  writeScript(dir_ / "bin" / "lp",
+              "echo $$ > \"$LP_PIDS.lp\"; sleep 100000 & echo $! > \"$LP_PIDS.sleep\"; wait");
+  Launch launch;
+  launch.env = "PATH=" + shellQuote((dir_ / "bin").string() + ":/usr/bin:/bin") +
+               " LP_PIDS=" + shellQuote((dir_ / "pid").string());
+  start(launch);
+  session_->keys({"p", "q"});
+  const auto started = [&] { return !readFile(dir_ / "pid.sleep").empty(); };
+  for (int i = 0; i < 100 && !started(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(started());
+  session_->keys({"C-c"});
+  ASSERT_TRUE(session_->waitForText("*Break*", 5)) << joined(session_->screen());
+  answerReport();
+  EXPECT_EQ(exitStatus(), 130);
+  for (const char* which : {"pid.lp", "pid.sleep"}) {
+    const auto pid = static_cast<pid_t>(std::atoi(readFile(dir_ / which).c_str()));
+    EXPECT_TRUE(ends(pid, 3)) << which;
+  }
+  expectTerminalGivenBack();
+}
+
 TEST_F(DemoTerminal, PrinterWithoutLpIsADeviceTimeout) {
   Launch launch;
   launch.env = "PATH=/nonexistent";
