@@ -194,7 +194,11 @@ void Console::printerText(std::string_view text, bool lineEnd) {
 
 void Console::printerNumber(float value, bool lineEnd) { printerText(formatNumber(value), lineEnd); }
 
-void Console::finishPrinter() { checkPrinter(platform_.printerFinish()); }
+void Console::finishPrinter() {
+  const PrinterStatus status = platform_.printerFinish();
+  step();  // a Break while the job was handed over stops the program here
+  checkPrinter(status);
+}
 
 void Console::runCommand(std::string_view commandLine) {
   step();
