@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "render.h"
+
 namespace terminal {
 
 namespace {
@@ -30,11 +32,6 @@ struct ChafaDeleter {
 template <typename T>
 using ChafaPtr = std::unique_ptr<T, ChafaDeleter>;
 
-std::uint8_t widenDac(std::uint8_t v) {
-  const auto six = static_cast<std::uint8_t>(v & 0x3F);
-  return static_cast<std::uint8_t>((six << 2) | (six >> 4));
-}
-
 // The image's pixels: black, with the picture scaled by nearest neighbour
 // into its place.
 std::vector<std::uint8_t> imagePixels(const console::Screen& s, const PictureLayout& l) {
@@ -51,9 +48,9 @@ std::vector<std::uint8_t> imagePixels(const console::Screen& s, const PictureLay
         &rgb[(static_cast<std::size_t>(l.pictureTop + y) * l.width + l.pictureLeft) * 3];
     for (const int sx : sourceColumn) {
       const std::size_t c = source[sx] * std::size_t{3};
-      out[0] = widenDac(s.dac[c]);
-      out[1] = widenDac(s.dac[c + 1]);
-      out[2] = widenDac(s.dac[c + 2]);
+      out[0] = render::dacTo8Bit(s.dac[c]);
+      out[1] = render::dacTo8Bit(s.dac[c + 1]);
+      out[2] = render::dacTo8Bit(s.dac[c + 2]);
       out += 3;
     }
   }

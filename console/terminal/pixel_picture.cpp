@@ -15,12 +15,9 @@ namespace terminal {
 namespace {
 
 // The cursor saved and restored around the image, so that curses finds it
-// where it left it; sixel images leave it beside them, not below (no
-// scrolling at the bottom row).
+// where it left it.
 constexpr std::string_view kSaveCursor = "\0337";
 constexpr std::string_view kRestoreCursor = "\0338";
-constexpr std::string_view kSixelCursorBeside = "\033[?8452h";
-constexpr std::string_view kSixelCursorBelow = "\033[?8452l";
 
 void send(std::string_view bytes) { (void)sys::writeAll(STDOUT_FILENO, bytes); }
 
@@ -44,18 +41,21 @@ bool PixelPicture::available() const {
   return protocol_ != PictureProtocol::Blocks && cellSize().known();
 }
 
-void PixelPicture::show(const console::Screen& screen, int top, int left) {
+void PixelPicture::show(const console::Screen& screen, int top, int left, int terminalRows) {
   if (pictureIsBlack(screen)) return;
   const CellSize cell = cellSize();
-  const PictureLayout layout = pictureLayout(protocol_, cell, console::kRows, console::kCols);
+  const bool sixel = protocol_ == PictureProtocol::Sixel;
+  // A sixel image moves the cursor to the row below it, which scrolls the
+  // terminal when the image reaches its last row: there it keeps one row
+  // clear.
+  const int rows =
+      sixel && top + console::kRows >= terminalRows ? console::kRows - 1 : console::kRows;
+  const PictureLayout layout = pictureLayout(protocol_, cell, rows, console::kCols);
   const std::string image = encodePicture(screen, protocol_, layout, cell);
   if (image.empty()) return;
-  const bool sixel = protocol_ == PictureProtocol::Sixel;
   std::string out(kSaveCursor);
   out += cursorTo(top, left + layout.col);
-  if (sixel) out += kSixelCursorBeside;
   out += image;
-  if (sixel) out += kSixelCursorBelow;
   out += kRestoreCursor;
   send(out);
   shown_ = true;

@@ -27,9 +27,10 @@ class PixelPicture {
   bool shown() const { return shown_; }
 
   // Shows the picture of `screen` in the 80x25 area whose first cell is at
-  // terminal row `top`, column `left` (0-based); the cells under it are to
-  // be black already. A picture whose colours are all black needs no image.
-  void show(const console::Screen& screen, int top, int left);
+  // terminal row `top`, column `left` (0-based), in a terminal of
+  // `terminalRows` rows; the cells under it are to be black already. A
+  // picture whose colours are all black needs no image.
+  void show(const console::Screen& screen, int top, int left, int terminalRows);
   // Takes the image away. True when the cells under it must be drawn anew
   // (after a clear of the terminal) to take the pixels with them.
   bool remove();

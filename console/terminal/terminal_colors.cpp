@@ -1,7 +1,8 @@
 #include "terminal_colors.h"
 
-#include <array>
 #include <cstdio>
+
+#include "render.h"
 
 namespace terminal {
 
@@ -17,11 +18,6 @@ constexpr short kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr short kXterm256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
                                  240, 63, 83, 87, 203, 207, 227, 231};
 
-constexpr std::array<std::uint32_t, 16> kVga = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 }  // namespace
 
 TerminalColor textColor(int pcColor, int terminalColors) {
@@ -34,7 +30,9 @@ TerminalColor textColor(int pcColor, int terminalColors) {
 
 short backgroundColor(int terminalColors) { return terminalColors >= 256 ? 16 : 0; }
 
-std::uint32_t vgaColor(int pcColor) { return kVga[static_cast<std::size_t>(pcColor & 15)]; }
+std::uint32_t vgaColor(int pcColor) {
+  return render::vgaTextColors()[static_cast<std::size_t>(pcColor & 15)];
+}
 
 int trueTextColor(int pcColor, bool directColor) {
   const int c = pcColor & 15;

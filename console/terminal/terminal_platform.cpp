@@ -144,7 +144,7 @@ void TerminalPlatform::draw() {
     if (image) {
       // The image goes over the black cells once they are out.
       refresh();
-      picture_->show(s, renderer_->top(), renderer_->left());
+      picture_->show(s, renderer_->top(), renderer_->left(), shape.rows);
     }
   }
   refresh();

@@ -34,7 +34,7 @@ void demo(console::Console& con) {
   colourRows(con, "Kuvan koe");
   waitKey(con);
   con.setScreenMode(console::ScreenMode::Graphics320x200);
-  PictureLoader(con, "tuho");
+  content::PictureLoader(con, "tuho");
   waitKey(con);
   con.setScreenMode(console::ScreenMode::Text);
   colourRows(con, "Takaisin");

@@ -99,10 +99,12 @@ XtermSession::XtermSession(const std::string& shellCommand, const Options& optio
   if (number.empty()) return;
   display_ = ":" + number;
 
-  std::vector<std::string> argv = {"xterm",         "-display", display_, "-geometry",
-                                   "80x25+0+0",     "-fn",      "10x20",  "-b",
-                                   "0",             "-bw",      "0",      "-xrm",
-                                   "XTerm*numColorRegisters: 256"};
+  // The 10x20 font in its Unicode encoding, which has the block glyphs.
+  std::vector<std::string> argv = {"xterm", "-display", display_, "-geometry", "80x25+0+0", "-fn",
+                                   "-misc-fixed-medium-r-normal--20-200-75-75-c-100-iso10646-1",
+                                   "-b", "0", "-bw", "0",
+                                   // xterm's VT340 has 16 colour registers unless told otherwise.
+                                   "-xrm", "XTerm*numColorRegisters: 256"};
   argv.insert(argv.end(), options.xtermArgs.begin(), options.xtermArgs.end());
   argv.insert(argv.end(), {"-e", "sh", "-c", "exec env " + options.env + " " + shellCommand});
   xterm_ = spawn(argv, {"DISPLAY=" + display_});
@@ -127,10 +129,10 @@ void XtermSession::key(const std::string& name) const {
 }
 
 Image XtermSession::screenshot() const {
-  const std::string size = std::to_string(kCols * kCellWidth) + "x" +
-                           std::to_string(kRows * kCellHeight) + "+0+0";
+  const std::string size =
+      std::to_string(kCols * kCellWidth) + "x" + std::to_string(kRows * kCellHeight) + "+0+0";
   return parsePpm(runCommand({"import", "-display", display_, "-window", "root", "-crop", size,
-                              "+repage", "ppm:-"})
+                              "+repage", "-depth", "8", "ppm:-"})
                       .out);
 }
 
