@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev tmux                      # unit, screen and end-to-end tests
   clang-14 libclang-rt-14-dev            # libFuzzer and the sanitizers
   console-data libpng-dev                # the VGA font of the renderer, PNG images
+  xvfb xterm xdotool imagemagick         # 24-bit colour and sixel tests in a real xterm
+  ncurses-bin                            # tic: the description for 24-bit colour
 )
 
 install_missing() {
