@@ -23,6 +23,7 @@
 #include "platform.h"
 #include "speaker.h"
 #include "terminal_colors.h"
+#include "true_color_description.h"
 #include "test_files.h"
 
 // After the machine's headers: its macros name terminal capabilities.
@@ -208,6 +209,34 @@ TEST(TerminalColors, TrueColourGivesTheVgaValues) {
   EXPECT_EQ(apply(fg, 231), "\033[38;5;231m");
   EXPECT_EQ(apply(bg, 200), "\033[48;5;200m");
   EXPECT_EQ(terminal::trueColorCapability("", true), "");
+}
+
+TEST(TerminalColors, OwnDescriptionIsTheTerminalsWithTheVgaStrings) {
+  const std::string setaf = terminal::trueColorCapability(
+      "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", true);
+  const std::string setab = terminal::trueColorCapability(
+      "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m", false);
+  const std::string source = terminal::trueColorSource("xterm-256color", setaf, setab);
+  EXPECT_EQ(source.find('\033'), std::string::npos) << "escapes are written as \\E";
+  std::string dir;
+  {
+    auto compiled = terminal::CompiledDescription::compile(source);
+    ASSERT_TRUE(compiled.has_value()) << "tic failed on:\n" << source;
+    dir = compiled->directory();
+    // Read back as curses reads it.
+    const ScopedEnv terminfo("TERMINFO", dir);
+    int error = 0;
+    TERMINAL* before = cur_term;
+    ASSERT_EQ(setupterm(terminal::kTrueColorTermName, STDOUT_FILENO, &error), OK);
+    EXPECT_EQ(std::string(tigetstr("setaf")), setaf);
+    EXPECT_EQ(std::string(tigetstr("setab")), setab);
+    EXPECT_EQ(std::string(tiparm(tigetstr("setaf"), 6)), "\033[38;2;170;85;0m");
+    EXPECT_EQ(tigetnum("colors"), 256);  // the rest is xterm-256color's
+    EXPECT_EQ(std::string(tigetstr("cup")), "\033[%i%p1%d;%p2%dH");
+    del_curterm(cur_term);
+    set_curterm(before);
+  }
+  EXPECT_FALSE(fs::exists(dir)) << "the directory outlived the description";
 }
 
 TEST(Glyphs, Utf8TerminalShowsTheCodePageGlyphs) {
