@@ -63,6 +63,8 @@ std::optional<CompiledDescription> CompiledDescription::compile(const std::strin
   sys::ChildLaunch launch;
   launch.program = tic;
   launch.args = {"tic", "-o", pattern, file};
+  // TERM's own description may come from TERMINFO, TERMINFO_DIRS or ~/.terminfo.
+  launch.env = sys::environmentWithPath(path ? path : "/usr/bin:/bin");
   launch.stdinFd = launch.stdoutFd = launch.stderrFd = devNull;
   launch.ownProcessGroup = true;
   const sys::ChildResult r = sys::runChild(launch);
