@@ -90,7 +90,8 @@ TEST_F(SilentTerminal, WaitsOnlyTheTimeLimitAndKeepsTheBlocksAndThe256Colours) {
   // A quarter of a second of waiting, and not much more on a loaded machine.
   EXPECT_GE(firstScreen, 0.2);
   EXPECT_LT(firstScreen, 2.0);
-  EXPECT_NE(output_.find("\033[38;5;130m"), std::string::npos);  // brown from the cube
+  // Brown from the cube (the rest of the screen may still be on its way).
+  EXPECT_GE(readUntil("\033[38;5;130m"), 0) << output_;
   EXPECT_EQ(output_.find("\033[38;2;"), std::string::npos);
 
   key(' ');

@@ -146,25 +146,17 @@ TEST_F(XtermTerminal, TrueColourShowsEachOfTheSixteenAsTheVgaValue) {
 
 TEST_F(XtermTerminal, FirstStatusScreenIsDrawnInTheVgaColours) {
   start((fs::path(GRILLI_GAME_DIR) / "helppo.PEL").string(), {{}, kTrueColourEnv});
-  // The banner and the menu: several colours, every pixel one of the 16.
+  // The banner's light red and the menu's grey, as the VGA has them.
   auto coloursShown = [](const Image& image) {
     std::set<Rgb> seen;
-    for (int y = 0; y < image.height; y += 2) {
-      for (int x = 0; x < image.width; x += 2) seen.insert(image.at(x, y));
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) seen.insert(image.at(x, y));
     }
-    return seen.size() >= 4;
+    return seen.count(kVga[7]) == 1 && seen.count(kVga[12]) == 1;
   };
   ASSERT_TRUE(session_->waitFor(coloursShown)) << "the status screen did not appear";
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the whole screen drawn
-  const Image image = session_->screenshot();
-  EXPECT_EQ(pixelsOutsideVga(image), 0);
-  // The menu's grey text and the banner's light red are there as the VGA has them.
-  std::set<Rgb> seen;
-  for (int y = 0; y < image.height; ++y) {
-    for (int x = 0; x < image.width; ++x) seen.insert(image.at(x, y));
-  }
-  EXPECT_EQ(seen.count(kVga[7]), 1u);
-  EXPECT_EQ(seen.count(kVga[12]), 1u);
+  // And not one pixel in a colour the VGA does not have.
+  EXPECT_EQ(pixelsOutsideVga(session_->screenshot()), 0);
 }
 
 TEST_F(XtermTerminal, SixelPictureInItsOwnColoursAt4To3AndNoPixelsLeftAfterTheKey) {
