@@ -450,7 +450,12 @@ INSTANTIATE_TEST_SUITE_P(Exits, ExitBy,
                                          ExitCase{"sigterm", "", SIGTERM, "", 128 + SIGTERM},
                                          ExitCase{"sighup", "", SIGHUP, "", 128 + SIGHUP},
                                          ExitCase{"sigquit", "", SIGQUIT, "", 128 + SIGQUIT},
-                                         ExitCase{"sigsegv", "", SIGSEGV, "", 128 + SIGSEGV}),
+                                         ExitCase{"sigsegv", "", SIGSEGV, "", 128 + SIGSEGV},
+                                         ExitCase{"sigusr1", "", SIGUSR1, "", 128 + SIGUSR1},
+                                         ExitCase{"sigalrm", "", SIGALRM, "", 128 + SIGALRM},
+                                         ExitCase{"sigpipe", "", SIGPIPE, "", 128 + SIGPIPE},
+                                         ExitCase{"realtime", "", SIGRTMIN + 3, "",
+                                                  128 + SIGRTMIN + 3}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // Whether a process has ended (gone, or a zombie nobody reaps yet) within
