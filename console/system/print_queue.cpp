@@ -91,7 +91,7 @@ console::PrinterStatus PrintQueue::finish(const WaitHooks& hooks) {
     launch.stdinFd = in;
     launch.stdoutFd = devNull;  // "request id is ..." must not reach the screen
     launch.stderrFd = err;
-    launch.ownProcessGroup = true;  // a hung lp goes with all it started
+    launch.ownSession = true;  // a hung lp goes with all it started
     WaitHooks wait = hooks;
     wait.timeLimitSeconds = timeLimitSeconds_;
     const ChildResult r = runChild(launch, wait);

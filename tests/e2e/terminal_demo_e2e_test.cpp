@@ -485,6 +485,44 @@ TEST_F(DemoTerminal, TerminalThatGoesAwayWithoutAHangUpEndsTheProgram) {
   if (!ended) kill(pid, SIGKILL);
 }
 
+TEST_F(DemoTerminal, CommandStillRunningEndsWithTheProgram) {
+  writeScript(dir_ / "apu", "echo $$ > apu.pid; echo APU; exec sleep 100000");
+  start();
+  session_->keys({"s"});
+  ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
+  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(kill(programPid(), SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 128 + SIGTERM);
+  const bool ended = ends(child, 3);
+  EXPECT_TRUE(ended);
+  if (!ended) kill(child, SIGKILL);
+  expectNormalMode(readFile(dir_ / "r.stty"));
+}
+
+TEST_F(DemoTerminal, PrintQueueStillRunningEndsWithTheProgram) {
+  fs::create_directory(dir_ / "bin");
+  writeScript(dir_ / "bin" / "lp",
+              "echo $$ > \"$LP_PIDS.lp\"; sleep 100000 & echo $! > \"$LP_PIDS.sleep\"; wait");
+  Launch launch;
+  launch.env = "PATH=" + shellQuote((dir_ / "bin").string() + ":/usr/bin:/bin") +
+               " LP_PIDS=" + shellQuote((dir_ / "pid").string());
+  start(launch);
+  session_->keys({"p", "q"});
+  for (int i = 0; i < 100 && readFile(dir_ / "pid.sleep").empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(kill(programPid(), SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 128 + SIGTERM);
+  for (const char* which : {"pid.lp", "pid.sleep"}) {
+    const auto pid = static_cast<pid_t>(std::atoi(readFile(dir_ / which).c_str()));
+    ASSERT_GT(pid, 0) << which;
+    const bool ended = ends(pid, 3);
+    EXPECT_TRUE(ended) << which;
+    if (!ended) kill(pid, SIGKILL);
+  }
+}
+
 TEST_F(DemoTerminal, InterruptSignalIsABreak) {
   start();
   ASSERT_EQ(kill(programPid(), SIGINT), 0);
