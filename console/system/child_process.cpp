@@ -145,15 +145,9 @@ ChildResult runChild(const ChildLaunch& launch, const WaitHooks& hooks) {
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return {errno, 0, ChildEnd::Finished};
 
-  struct sigaction ignore {};
-  struct sigaction oldQuit {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  if (launch.ignoreQuit) sigaction(SIGQUIT, &ignore, &oldQuit);
-
   const pid_t pid = fork();
   if (pid == 0) {
-    if (launch.ownProcessGroup) setpgid(0, 0);
+    if (launch.ownSession) setsid();
     resetSignalsInChild();
     moveFd(launch.stdinFd, 0);
     moveFd(launch.stdoutFd, 1);
@@ -168,9 +162,7 @@ ChildResult runChild(const ChildLaunch& launch, const WaitHooks& hooks) {
   if (pid < 0) {
     result.startError = errno;
   } else {
-    // Both sides set the group, so that it exists whichever runs first.
-    if (launch.ownProcessGroup) setpgid(pid, pid);
-    trackChild(launch.ownProcessGroup ? -pid : pid);
+    trackChild(pid, launch.ownSession);
     close(report[1]);
     report[1] = -1;
     int err = 0;
@@ -183,13 +175,14 @@ ChildResult runChild(const ChildLaunch& launch, const WaitHooks& hooks) {
       while (waitpid(pid, &result.waitStatus, 0) < 0 && errno == EINTR) {
       }
     } else {
-      result.end = waitForChild(pid, launch.ownProcessGroup, hooks, result.waitStatus);
+      // The exec has happened (the report pipe closed), and with it the
+      // child's new session: its group can be ended as a whole from here on.
+      result.end = waitForChild(pid, launch.ownSession, hooks, result.waitStatus);
     }
     untrackChild();
   }
   close(report[0]);
   if (report[1] >= 0) close(report[1]);
-  if (launch.ignoreQuit) sigaction(SIGQUIT, &oldQuit, nullptr);
   return result;
 }
 

@@ -122,11 +122,15 @@ void TerminalPlatform::present(const console::Screen& screen) {
 }
 
 void TerminalPlatform::followSignals() {
-  if (Guard::takeResize() && session_->followSize()) {
-    takeShape();
-    if (state_ != Shown::Nothing) state_ = Shown::Stale;
-    draw();
-  }
+  // Stopped and continued: the guard gave the terminal back before the stop,
+  // and the shell may have changed it since.
+  const bool continued = Guard::takeContinued() && session_->holding();
+  if (continued) session_->resumeMode();
+  const bool resized = Guard::takeResize() && session_->followSize();
+  if (resized) takeShape();
+  if (!continued && !resized) return;
+  if (state_ != Shown::Nothing) state_ = Shown::Stale;
+  draw();
 }
 
 void TerminalPlatform::drain(std::vector<console::Key>& keys) {

@@ -124,6 +124,19 @@ TEST_F(PrintQueueTest, BreakEndsTheWaitForLp) {
   EXPECT_TRUE(processEnds(job().string() + ".sleep"));
 }
 
+TEST_F(PrintQueueTest, EndlessErrorOutputIsKeptOnlyAsFarAsItsMessage) {
+  // 64 MB of complaints after the message that tells the printer's state.
+  useLp("echo 'lp: Error - No default destination.' >&2; head -c 64000000 /dev/zero >&2; exit 1");
+  sys::PrintQueue queue;
+  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  EXPECT_EQ(queue.finish(), PrinterStatus::NotReady);
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes more at the peak";
+}
+
 TEST_F(PrintQueueTest, MissingLpIsNotReadyAtTheFirstLine) {
   ScopedEnv noLp("PATH", dir_.path().string());
   sys::PrintQueue queue;

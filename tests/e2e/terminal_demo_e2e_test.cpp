@@ -450,7 +450,12 @@ INSTANTIATE_TEST_SUITE_P(Exits, ExitBy,
                                          ExitCase{"sigterm", "", SIGTERM, "", 128 + SIGTERM},
                                          ExitCase{"sighup", "", SIGHUP, "", 128 + SIGHUP},
                                          ExitCase{"sigquit", "", SIGQUIT, "", 128 + SIGQUIT},
-                                         ExitCase{"sigsegv", "", SIGSEGV, "", 128 + SIGSEGV}),
+                                         ExitCase{"sigsegv", "", SIGSEGV, "", 128 + SIGSEGV},
+                                         ExitCase{"sigusr1", "", SIGUSR1, "", 128 + SIGUSR1},
+                                         ExitCase{"sigalrm", "", SIGALRM, "", 128 + SIGALRM},
+                                         ExitCase{"sigpipe", "", SIGPIPE, "", 128 + SIGPIPE},
+                                         ExitCase{"realtime", "", SIGRTMIN + 3, "",
+                                                  128 + SIGRTMIN + 3}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // Whether a process has ended (gone, or a zombie nobody reaps yet) within
@@ -478,6 +483,117 @@ TEST_F(DemoTerminal, TerminalThatGoesAwayWithoutAHangUpEndsTheProgram) {
   const bool ended = ends(pid, 3);
   EXPECT_TRUE(ended) << readFile("/proc/" + std::to_string(pid) + "/stat");
   if (!ended) kill(pid, SIGKILL);
+}
+
+// The one-letter state of a process (R, S, T, Z ...), or 0 when it is gone.
+char processState(pid_t pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t paren = stat.rfind(')');
+  return paren == std::string::npos || paren + 2 >= stat.size() ? 0 : stat[paren + 2];
+}
+
+bool reachesState(pid_t pid, char state) {
+  for (int i = 0; i < 100; ++i) {
+    if (processState(pid) == state) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  return false;
+}
+
+// What the terminal's mode flags say: cursor shown, cursor keys and keypad
+// in application mode. The program's own mode is "0 1 1".
+std::string modeFlags(const TmuxSession& session) {
+  return session.format("#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}");
+}
+
+class StopBy : public DemoTerminal, public testing::WithParamInterface<int> {};
+
+TEST_P(StopBy, ContinuedTheProgramTakesTheTerminalAgain) {
+  start();
+  const pid_t pid = programPid();
+  ASSERT_EQ(kill(pid, GetParam()), 0);
+  if (GetParam() == SIGSTOP) {
+    ASSERT_TRUE(reachesState(pid, 'T'));
+  } else {
+    // The stop is the kernel's to make (the test's terminal has no job
+    // control); the guard's part is to give the terminal back first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  // Meanwhile the shell has had the terminal: its normal mode, the cursor
+  // shown, the keypad normal, the screen cleared.
+  const std::string tty = session_->format("#{pane_tty}");
+  ASSERT_EQ(std::system(("stty sane < " + tty).c_str()), 0);
+  std::ofstream(tty) << "\033[?25h\033[?1l\033>\033[H\033[2J" << std::flush;
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  ASSERT_TRUE(session_->waitFor([](const std::vector<std::string>& rows) {
+    return !rows.empty() && rows[0] == kTitle;
+  })) << joined(session_->screen());
+  EXPECT_TRUE(session_->waitFor([&](const std::vector<std::string>&) {
+    return modeFlags(*session_) == "0 1 1";
+  })) << modeFlags(*session_);
+  // Raw again: a key arrives without Enter, the cursor key decoded.
+  session_->keys({"Up"});
+  EXPECT_TRUE(lastKey(1, "00 48")) << joined(session_->screen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopBy, testing::Values(SIGSTOP, SIGTSTP),
+                         [](const auto& p) { return p.param == SIGSTOP ? "sigstop" : "sigtstp"; });
+
+TEST_F(DemoTerminal, StopAndContinueWhileACommandRunsLeaveTheProgramsModeAfterIt) {
+  // The command leaves the cursor visible and the keypad normal, as a
+  // program of its own that gives the terminal back does.
+  writeScript(dir_ / "apu", "printf '\\033[?25h\\033[?1l\\033>'; echo APU; sleep 1");
+  start();
+  const pid_t pid = programPid();
+  session_->keys({"s"});
+  ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
+  ASSERT_EQ(kill(pid, SIGTSTP), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  ASSERT_TRUE(session_->waitFor([](const std::vector<std::string>& rows) {
+    return !rows.empty() && rows[0] == kTitle && !hasRow(rows, "APU");
+  })) << joined(session_->screen());
+  EXPECT_TRUE(session_->waitFor([&](const std::vector<std::string>&) {
+    return modeFlags(*session_) == "0 1 1";
+  })) << modeFlags(*session_);
+}
+
+TEST_F(DemoTerminal, CommandStillRunningEndsWithTheProgram) {
+  writeScript(dir_ / "apu", "echo $$ > apu.pid; echo APU; exec sleep 100000");
+  start();
+  session_->keys({"s"});
+  ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
+  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(kill(programPid(), SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 128 + SIGTERM);
+  const bool ended = ends(child, 3);
+  EXPECT_TRUE(ended);
+  if (!ended) kill(child, SIGKILL);
+  expectNormalMode(readFile(dir_ / "r.stty"));
+}
+
+TEST_F(DemoTerminal, PrintQueueStillRunningEndsWithTheProgram) {
+  fs::create_directory(dir_ / "bin");
+  writeScript(dir_ / "bin" / "lp",
+              "echo $$ > \"$LP_PIDS.lp\"; sleep 100000 & echo $! > \"$LP_PIDS.sleep\"; wait");
+  Launch launch;
+  launch.env = "PATH=" + shellQuote((dir_ / "bin").string() + ":/usr/bin:/bin") +
+               " LP_PIDS=" + shellQuote((dir_ / "pid").string());
+  start(launch);
+  session_->keys({"p", "q"});
+  for (int i = 0; i < 100 && readFile(dir_ / "pid.sleep").empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(kill(programPid(), SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 128 + SIGTERM);
+  for (const char* which : {"pid.lp", "pid.sleep"}) {
+    const auto pid = static_cast<pid_t>(std::atoi(readFile(dir_ / which).c_str()));
+    ASSERT_GT(pid, 0) << which;
+    const bool ended = ends(pid, 3);
+    EXPECT_TRUE(ended) << which;
+    if (!ended) kill(pid, SIGKILL);
+  }
 }
 
 TEST_F(DemoTerminal, InterruptSignalIsABreak) {
