@@ -9,7 +9,7 @@ namespace game {
 
 namespace {
 
-constexpr float maxHotDogPrice = 9;
+constexpr float kMaxHotDogPrice = 9;
 
 constexpr auto kCurrentPrice = "Tällä hetkellä nakkien hinta on: "_cp;
 constexpr auto kAdvice1 = "Jos haluaisit että nakkien hinta on markka "_cp;
@@ -19,13 +19,13 @@ constexpr auto kNewPrice = "Ja mikähän olisi uusi nakkien hinta ?"_cp;
 
 // Draws the whole screen with the current price and reads one number.
 float askPrice(console::Console& con, const GameState& state) {
-  OpenTradingPage(con, "Nakkien hinta", hyphens(26));
+  openTradingPage(con, "Nakkien hinta", hyphens(26));
   con.locate(13, 1);
   con.printText(kCurrentPrice, false);
   con.printNumber(state.hotDogPrice);
-  PrintLineAt(con, 15, kAdvice1);
-  PrintLineAt(con, 16, kAdvice2);
-  PrintLineAt(con, 18, kAdvice3);
+  printLineAt(con, 15, kAdvice1);
+  printLineAt(con, 16, kAdvice2);
+  printLineAt(con, 18, kAdvice3);
   con.locate(20, 1);
   return con.inputNumber(kNewPrice);
 }
@@ -36,7 +36,7 @@ Next PriceScreen(console::Console& con, GameState& state) {
   // A price above the ceiling is refused without a word: the screen is
   // drawn again with the old price.
   float price = askPrice(con, state);
-  while (price > maxHotDogPrice) price = askPrice(con, state);
+  while (price > kMaxHotDogPrice) price = askPrice(con, state);
   state.hotDogPrice = price;
   return toStatus();
 }

@@ -7,9 +7,9 @@ namespace game {
 
 Next PurchaseScreen(console::Console& con, GameState& state, Supply supply) {
   const PurchaseItem& item = purchaseItem(supply, state.phase);
-  OpenTradingPage(con, item.heading, item.underline);
+  openTradingPage(con, item.heading, item.underline);
   for (std::size_t i = 0; i < item.bodyLines; ++i) {
-    PrintLineAt(con, item.body[i].row, item.body[i].text);
+    printLineAt(con, item.body[i].row, item.body[i].text);
   }
   con.locate(item.promptRow, 1);
   const float quantity = con.inputNumber(item.prompt);

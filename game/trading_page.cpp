@@ -4,16 +4,16 @@
 
 namespace game {
 
-void OpenTradingPage(console::Console& con, std::string_view heading, std::string_view underline,
+void openTradingPage(console::Console& con, std::string_view heading, std::string_view underline,
                      PageColor color) {
   con.clearScreen();
   TitleBanner(con, BannerVariant::Game);
   if (color == PageColor::LightGrey) con.setColor(7);
-  PrintLineAt(con, 10, heading);
-  PrintLineAt(con, 11, underline);
+  printLineAt(con, 10, heading);
+  printLineAt(con, 11, underline);
 }
 
-void PrintLineAt(console::Console& con, int row, std::string_view text) {
+void printLineAt(console::Console& con, int row, std::string_view text) {
   con.locate(row, 1);
   con.printText(text);
 }

@@ -10,27 +10,27 @@ namespace terminal::guard {
 
 namespace {
 
-termios g_saved{};
-volatile sig_atomic_t g_haveSaved = 0;
-volatile sig_atomic_t g_holding = 0;
-volatile sig_atomic_t g_interrupt = 0;
-volatile sig_atomic_t g_resize = 0;
-char g_restore[512];
-volatile sig_atomic_t g_restoreLength = 0;
+termios savedTermios{};
+volatile sig_atomic_t haveSaved = 0;
+volatile sig_atomic_t holdingTerminal = 0;
+volatile sig_atomic_t interruptSeen = 0;
+volatile sig_atomic_t resizeSeen = 0;
+char restoreBytes[512];
+volatile sig_atomic_t restoreLength = 0;
 
 constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                  SIGABRT, SIGBUS, SIGFPE,  SIGILL};
 
-void onInterrupt(int) { g_interrupt = 1; }
-void onResize(int) { g_resize = 1; }
+void onInterrupt(int) { interruptSeen = 1; }
+void onResize(int) { resizeSeen = 1; }
 
 void onFatal(int sig) {
-  if (g_holding) {
-    const sig_atomic_t n = g_restoreLength;
+  if (holdingTerminal) {
+    const sig_atomic_t n = restoreLength;
     if (n > 0) {
-      [[maybe_unused]] const ssize_t w = write(STDOUT_FILENO, g_restore, static_cast<size_t>(n));
+      [[maybe_unused]] const ssize_t w = write(STDOUT_FILENO, restoreBytes, static_cast<size_t>(n));
     }
-    if (g_haveSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+    if (haveSaved) tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
   }
   // SA_RESETHAND has put the default action back; it runs once this
   // handler returns.
@@ -40,17 +40,17 @@ void onFatal(int sig) {
 }  // namespace
 
 void saveTerminalMode() {
-  if (tcgetattr(STDIN_FILENO, &g_saved) == 0) g_haveSaved = 1;
+  if (tcgetattr(STDIN_FILENO, &savedTermios) == 0) haveSaved = 1;
 }
 
 void setRestoreSequence(std::string_view bytes) {
-  g_restoreLength = 0;
-  const std::size_t n = bytes.size() < sizeof g_restore ? bytes.size() : sizeof g_restore;
-  std::memcpy(g_restore, bytes.data(), n);
-  g_restoreLength = static_cast<sig_atomic_t>(n);
+  restoreLength = 0;
+  const std::size_t n = bytes.size() < sizeof restoreBytes ? bytes.size() : sizeof restoreBytes;
+  std::memcpy(restoreBytes, bytes.data(), n);
+  restoreLength = static_cast<sig_atomic_t>(n);
 }
 
-void setHolding(bool holding) { g_holding = holding ? 1 : 0; }
+void setHolding(bool holding) { holdingTerminal = holding ? 1 : 0; }
 
 void install() {
   struct sigaction sa {};
@@ -78,16 +78,16 @@ void uninstall() {
 }
 
 bool takeResize() {
-  const bool was = g_resize != 0;
-  g_resize = 0;
+  const bool was = resizeSeen != 0;
+  resizeSeen = 0;
   return was;
 }
 
-bool interruptPending() { return g_interrupt != 0; }
+bool interruptPending() { return interruptSeen != 0; }
 
 bool takeInterrupt() {
-  const bool was = g_interrupt != 0;
-  g_interrupt = 0;
+  const bool was = interruptSeen != 0;
+  interruptSeen = 0;
   return was;
 }
 

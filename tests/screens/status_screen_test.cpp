@@ -58,7 +58,7 @@ TEST(StatusScreen, FirstScreenOfEachBuildMatchesItsGolden) {
   for (const auto& [build, golden] : builds) {
     ScriptedPlatform p(kClockMood2Weather1);
     const auto run =
-        runScripted(p, [&](Console& con) { game::runGame(con, build); }, {build.moduleName});
+        runScripted(p, [&b = build](Console& con) { game::runGame(con, b); }, {build.moduleName});
     EXPECT_TRUE(run.exhausted()) << golden;
     expectGolden(golden, snapshot(p.screen()));
   }
