@@ -117,6 +117,9 @@ void Console::tone(int hertz, float ticks) {
   step();
   const long units = timing::toneUnits(ticks);
   if (units <= 0) return;
+  // Back to back: the next tone starts where this one ends, not where the
+  // wait for it happened to return (a wait may oversleep).
+  const double start = std::max(platform_.monotonicSeconds(), toneEnd_);
   if (platform_.monotonicSeconds() < toneEnd_) {
     platform_.present(screen_);
     for (double now; (now = platform_.monotonicSeconds()) < toneEnd_;) {
@@ -125,9 +128,7 @@ void Console::tone(int hertz, float ticks) {
     }
   }
   const double seconds = timing::toneSeconds(units);
-  // Back to back: the next tone starts where this one ends, not where the
-  // wait for it happened to return.
-  toneEnd_ = std::max(platform_.monotonicSeconds(), toneEnd_) + seconds;
+  toneEnd_ = start + seconds;
   platform_.playTone(hertz, seconds);
 }
 
