@@ -8,6 +8,7 @@
 // new draw), so the round trip covers both kinds of entry.
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -51,7 +52,7 @@ class RoundPlatform : public console::Platform {
   double monotonicSeconds() override { return now_; }
   double secondsSinceMidnight() override {
     const double s = 8 * 3600.0 + now_;
-    return s - 86400.0 * static_cast<long>(s / 86400.0);
+    return s - 86400.0 * std::floor(s / 86400.0);
   }
   void playTone(int, double) override {}
   void bell() override {}

@@ -33,8 +33,8 @@ std::array<std::uint8_t, kPaletteBytes> makeStandardPalette() {
 }  // namespace
 
 const std::array<std::uint8_t, kPaletteBytes>& standardPalette13() {
-  static const auto palette = makeStandardPalette();
-  return palette;
+  static const auto kPalette = makeStandardPalette();
+  return kPalette;
 }
 
 }  // namespace console

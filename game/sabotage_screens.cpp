@@ -57,7 +57,7 @@ int sabotageDraw(float r) {
 }
 
 Next SabotageScreen(console::Console& con, GameState& state) {
-  OpenTradingPage(con, kSabotageHeading, kSabotageUnderline);
+  openTradingPage(con, kSabotageHeading, kSabotageUnderline);
   content::printLines(con, {
                       {13, "Noniin, nyt ollaan itse asiassa , jos haluat tuhota vihollisesi olet"},
                       {14, "oikeassa paikassa ! Sabotaasi maksaa 100mk."},
@@ -68,7 +68,7 @@ Next SabotageScreen(console::Console& con, GameState& state) {
 }
 
 Next SabotageSuccess(console::Console& con, GameState& state) {
-  OpenTradingPage(con, kSabotageHeading, kSabotageUnderline);
+  openTradingPage(con, kSabotageHeading, kSabotageUnderline);
   content::printLines(con, {{13, "Jihuu ! Tuhosit MyRonaldsin !!!!"}});
   con.pause(3);
   state.phase = GamePhase::CompetitorDestroyed;
@@ -76,7 +76,7 @@ Next SabotageSuccess(console::Console& con, GameState& state) {
 }
 
 Next NoMatchesScreen(console::Console& con, GameState&) {
-  OpenTradingPage(con, kSabotageHeading, kSabotageUnderline);
+  openTradingPage(con, kSabotageHeading, kSabotageUnderline);
   content::printLines(con,
              {
                  {13, "Haluaisit luultavasti mielenvikaisena polttaa oman kioskisi..."},

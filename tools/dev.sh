@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build, play and test on a Debian 12 machine.
 #   tools/dev.sh play    install what is missing, build, start the game
-#   tools/dev.sh test    install what is missing, build, run every test
+#   tools/dev.sh test    install what is missing, build, lint, run every test
 #   tools/dev.sh build   install what is missing and build
 #   tools/dev.sh bench   run the benchmarks (after a build)
 set -euo pipefail
@@ -15,6 +15,7 @@ PACKAGES=(
   libgtest-dev tmux                      # unit, screen and end-to-end tests
   clang-14 libclang-rt-14-dev            # libFuzzer and the sanitizers
   console-data libpng-dev                # the VGA font of the renderer, PNG images
+  clang-format clang-tidy                # tools/lint.sh
 )
 
 install_missing() {
@@ -70,6 +71,8 @@ case "${1:-}" in
   test)
     install_missing
     build
+    echo "== lint"
+    tools/lint.sh build
     run_tests
     ;;
   build)

@@ -47,15 +47,15 @@ class PlayerTest : public ::testing::Test {
 
   // Runs the player program on the scripted platform.
   int play(ScriptedPlatform& p, std::vector<std::string> args) {
-    return play::runPlayer(args, err, [&](const auto& body) {
-      ran = true;
+    return play::runPlayer(args, err_, [&](const auto& body) {
+      ran_ = true;
       return runScripted(p, body, {"PLAY"}).status.value_or(-1);
     });
   }
 
   fs::path dir_;
-  std::ostringstream err;
-  bool ran = false;
+  std::ostringstream err_;
+  bool ran_ = false;
 };
 
 const std::string kTwoFrames =
@@ -72,7 +72,7 @@ TEST_F(PlayerTest, ShowsEachFrameForItsTimeAndReturns) {
   ScriptedPlatform p;
   p.recordFrames = true;
   EXPECT_EQ(play(p, {file("two.anm", kTwoFrames)}), 0);
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(err_.str(), "");
   ASSERT_EQ(p.frames.size(), 2u);
   EXPECT_EQ(rowText(p.frames[0], 1), "Aamu ☺");
   EXPECT_EQ(p.frames[0].at(1, 1).color, 14);
@@ -124,11 +124,11 @@ TEST_F(PlayerTest, AFileThatCannotBePlayedGivesOneLineAndNoScreen) {
   };
   for (const auto& c : cases) {
     ScriptedPlatform p;
-    err.str("");
-    ran = false;
+    err_.str("");
+    ran_ = false;
     EXPECT_EQ(play(p, c.args), c.status) << c.message;
-    EXPECT_EQ(err.str(), c.message);
-    EXPECT_FALSE(ran);
+    EXPECT_EQ(err_.str(), c.message);
+    EXPECT_FALSE(ran_);
     EXPECT_EQ(p.presents, 0u);
   }
 }

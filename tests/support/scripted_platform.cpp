@@ -61,11 +61,11 @@ void ScriptedPlatform::collectKeys(double maxSeconds, std::vector<console::Key>&
   // of a rounding error still ends.
   maxSeconds = std::max(maxSeconds, 1e-6);
   if (next_ < events_.size()) {
-    now_ = std::min(now_ + maxSeconds, std::max(now_, events_[next_].time));
+    now_ = std::min(now_ + maxSeconds, std::max(now_, events_[next_].time)) + oversleepSeconds;
     deliverDue(keys);
     return;
   }
-  now_ += maxSeconds;
+  now_ += maxSeconds + oversleepSeconds;
   if (now_ - lastDelivered_ > idleLimit) throw ScriptExhausted{};
 }
 

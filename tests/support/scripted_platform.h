@@ -37,6 +37,8 @@ class ScriptedPlatform : public console::Platform {
   ScriptedPlatform& breakAfter(double delay = 0.05);
   // Seconds of virtual time without any event left before the run ends.
   double idleLimit = 120.0;
+  // Seconds by which every wait overshoots, as a real sleep may.
+  double oversleepSeconds = 0;
 
   // ---- failures to inject ----
   console::PrinterStatus printerWriteStatus = console::PrinterStatus::Ok;
