@@ -12,7 +12,7 @@ constexpr auto kDrainStep = std::chrono::milliseconds(10);
 }  // namespace
 
 void TonePlayer::play(const ToneMessage& tone) {
-  if (!speaker_) speaker_ = std::make_unique<terminal::Speaker>();
+  if (!speaker_) speaker_ = std::make_unique<audio::Speaker>();
   speaker_->play(tone.hertz, tone.durationMicroseconds / 1e6);
 }
 

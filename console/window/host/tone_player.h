@@ -24,7 +24,7 @@ class TonePlayer {
   void drain(std::chrono::milliseconds limit);
 
  private:
-  std::unique_ptr<terminal::Speaker> speaker_;
+  std::unique_ptr<audio::Speaker> speaker_;
 };
 
 }  // namespace window
