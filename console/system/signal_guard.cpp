@@ -204,4 +204,9 @@ void resetSignalsInChild() {
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
+void endAsHangUp() {
+  raise(SIGHUP);
+  _exit(128 + SIGHUP);  // only if the signal could not end the program
+}
+
 }  // namespace sys

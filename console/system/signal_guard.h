@@ -56,6 +56,11 @@ class SignalGuard {
 void trackChild(pid_t pid, bool ownGroup);
 void untrackChild();
 
+// The display has gone (the terminal closed, the window shut): the program
+// ends as a hang-up ends it, through the guard (the child ended, the terminal
+// given back if any is left), with the exit status of SIGHUP.
+[[noreturn]] void endAsHangUp();
+
 // In a freshly forked child before exec: default dispositions and no
 // blocked signals, as a program expects to start. Async-signal-safe.
 void resetSignalsInChild();

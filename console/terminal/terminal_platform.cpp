@@ -12,6 +12,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "clock.h"
 #include "graphics_view.h"
 #include "key_tables.h"
 #include "own_directory.h"
@@ -31,13 +32,6 @@ using Guard = sys::SignalGuard;
 // hang-up signal when the program is not in the terminal's session.
 constexpr short kGone = POLLHUP | POLLERR | POLLNVAL;
 
-// The terminal has gone: the program ends as a hang-up ends it, through the
-// signal guard (the child ended, the terminal given back if any is left).
-[[noreturn]] void hangUp() {
-  raise(SIGHUP);
-  _exit(128 + SIGHUP);  // only if the signal could not end the program
-}
-
 }  // namespace
 
 TerminalPlatform::TerminalPlatform()
@@ -49,7 +43,7 @@ TerminalPlatform::TerminalPlatform()
     // ALSA and SDL talk on stderr while the audio device is looked for;
     // none of it is the player's business.
     QuietStderr quiet;
-    speaker_ = std::make_unique<Speaker>();
+    speaker_ = std::make_unique<audio::Speaker>();
   }
   session_ = std::make_unique<TerminalSession>();
   keys_ = setUpKeyTables();
@@ -181,7 +175,7 @@ void TerminalPlatform::collectKeys(double maxSeconds, std::vector<console::Key>&
       if (errno != EINTR) return;
       continue;  // a signal: see above what it was
     }
-    if (p.revents & kGone) hangUp();
+    if (p.revents & kGone) sys::endAsHangUp();
     drain(keys);
     if (breakPending_ || keys.size() > before) return;
   }
@@ -194,21 +188,9 @@ bool TerminalPlatform::takeBreak() {
   return pending || interrupted;
 }
 
-double TerminalPlatform::monotonicSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+double TerminalPlatform::monotonicSeconds() { return sys::monotonicSeconds(); }
 
-double TerminalPlatform::secondsSinceMidnight() {
-  timeval tv{};
-  gettimeofday(&tv, nullptr);
-  std::tm local{};
-  const time_t t = tv.tv_sec;
-  localtime_r(&t, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-         static_cast<double>(tv.tv_usec) * 1e-6;
-}
+double TerminalPlatform::secondsSinceMidnight() { return sys::secondsSinceMidnight(); }
 
 void TerminalPlatform::playTone(int hertz, double seconds) { speaker_->play(hertz, seconds); }
 
@@ -223,7 +205,7 @@ sys::WaitHooks TerminalPlatform::heldWait() {
   hooks.breakRequested = [this] {
     pollfd p{STDIN_FILENO, POLLIN, 0};
     if (poll(&p, 1, 0) > 0) {
-      if (p.revents & kGone) hangUp();
+      if (p.revents & kGone) sys::endAsHangUp();
       drain(waiting_);
     }
     return breakPending_ || Guard::interruptPending();
