@@ -4,6 +4,8 @@
 #   tools/dev.sh test    install what is missing, build, run every test
 #   tools/dev.sh build   install what is missing and build
 #   tools/dev.sh bench   run the benchmarks (after a build)
+#   tools/dev.sh package install what is missing, build, and make the Debian
+#                        package build/ossin-grillikoju_VERSION_ARCH.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +16,9 @@ PACKAGES=(
   cups-client                            # lp, the print queue
   libgtest-dev tmux                      # unit, screen and end-to-end tests
   clang-14 libclang-rt-14-dev            # libFuzzer and the sanitizers
+  libpng-dev scdoc                       # the icon, the screenshot, the manual page
+  dpkg-dev fakeroot lintian              # the Debian package and its check
+  desktop-file-utils appstream man-db    # checks of the desktop entry, metainfo, manual
 )
 
 install_missing() {
@@ -62,6 +67,17 @@ run_tests() {
   fi
 }
 
+# The package is built with the compiler and linker flags Debian builds its
+# own packages with (hardening included), from the same build directory.
+package() {
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+  cmake --build build -j "$(jobs)"
+  (cd build && cpack --config CPackConfig.cmake)
+}
+
 case "${1:-}" in
   play)
     install_missing
@@ -78,12 +94,16 @@ case "${1:-}" in
     install_missing
     build
     ;;
+  package)
+    install_missing
+    package
+    ;;
   bench)
     build
     exec bash bench/run_all.sh build
     ;;
   *)
-    echo "usage: tools/dev.sh play|test|build|bench" >&2
+    echo "usage: tools/dev.sh play|test|build|bench|package" >&2
     exit 2
     ;;
 esac
