@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build, play and test on a Debian 12 machine.
 #   tools/dev.sh play    install what is missing, build, start the game
-#   tools/dev.sh test    install what is missing, build, run every test
+#   tools/dev.sh test    install what is missing, build, run every test (the
+#                        package test installs and purges the package)
 #   tools/dev.sh build   install what is missing and build
 #   tools/dev.sh bench   run the benchmarks (after a build)
 #   tools/dev.sh package install what is missing, build, and make the Debian
@@ -65,6 +66,10 @@ run_tests() {
     build_fuzzers
     ctest --test-dir build-fuzz --output-on-failure -j "$(jobs)"
   fi
+  echo "== the Debian package, installed into this system, played and purged"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" bash tests/package/package_test.sh
 }
 
 # The package is built with the compiler and linker flags Debian builds its
