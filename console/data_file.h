@@ -5,15 +5,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace console {
 
+// Called now and then during a long read, so that a Break still ends the
+// program; it may throw.
+using WhileBusy = std::function<void()>;
+
 class DataFile {
  public:
-  // A missing file is "File not found", a refused one (or a directory)
-  // "Path/File access error", no free handle "Too many files".
-  explicit DataFile(const std::string& path);
+  // How many bytes are read between two calls of `whileBusy`.
+  static constexpr std::size_t kBusyCheckBytes = 64 * 1024;
+
+  // A missing file is "File not found", no free handle "Too many files", a
+  // refused one "Path/File access error". Opening never blocks: anything but
+  // a regular file (a directory, a named pipe, a device) is refused.
+  explicit DataFile(const std::string& path, WhileBusy whileBusy = {});
   ~DataFile();
   DataFile(const DataFile&) = delete;
   DataFile& operator=(const DataFile&) = delete;
@@ -27,7 +36,11 @@ class DataFile {
   std::size_t read(std::uint8_t* out, std::size_t count);
 
  private:
+  void countBytes(std::size_t n);
+
   std::FILE* file_;
+  WhileBusy whileBusy_;
+  std::size_t sinceBusyCheck_ = 0;
 };
 
 }  // namespace console

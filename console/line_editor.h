@@ -22,6 +22,7 @@ inline Key extendedKey(char scanCode) { return Key{'\0', scanCode}; }
 class LineEditor {
  public:
   static constexpr std::size_t kMaxLength = 255;
+  static constexpr std::size_t kTabWidth = 8;
   enum class Result { Editing, Bell, Done };
 
   Result apply(const Key& key);

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "data_file.h"
+#include "screen.h"
 
 namespace console {
 
@@ -20,6 +24,7 @@ inline constexpr std::uint16_t kVideoSegment = 0xA000;
 // the 320x200 screen at A000h:0000h exist here: a header that names memory
 // outside them, a header cut short, or data shorter than the header's length
 // are "Bad file format", and then nothing is written.
-void loadMemoryImage(const std::string& path, std::uint8_t* videoMemory);
+void loadMemoryImage(const std::string& path, std::span<std::uint8_t, kVideoBytes> videoMemory,
+                     WhileBusy whileBusy = {});
 
 }  // namespace console

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data_file.h"
 #include "screen.h"
@@ -23,8 +24,12 @@ using PaletteTable = std::array<std::int16_t, kPaletteBytes>;
 // characters, is "Bad file format".
 std::int16_t readNumberField(DataFile& file);
 
-// Reads the first 768 numbers of the file; whatever follows them is never
-// read.
-PaletteTable readPaletteFile(const std::string& path);
+// Reads the first `count` number fields of the file and closes it again;
+// whatever follows them is never read.
+std::vector<std::int16_t> readNumberFields(const std::string& path, std::size_t count,
+                                           WhileBusy whileBusy = {});
+
+// The first 768 numbers of the file.
+PaletteTable readPaletteFile(const std::string& path, WhileBusy whileBusy = {});
 
 }  // namespace console

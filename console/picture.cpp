@@ -1,29 +1,21 @@
 #include "picture.h"
 
 #include <string>
-
-#include "memory_image.h"
-#include "palette_file.h"
-
-namespace {
-
-constexpr int kDacWriteIndex = 0x3C8;
-constexpr int kDacData = 0x3C9;
-
-}  // namespace
+#include <vector>
 
 void PictureLoader(console::Console& con, std::string_view baseName) {
   const std::string base(baseName);
 
   // All 256 colours black first, so nothing drawn is seen before its colours.
-  con.portOut(kDacWriteIndex, 0);
-  for (int i = 0; i < console::kPaletteBytes; ++i) con.portOut(kDacData, 0);
+  con.portOut(console::kDacWriteIndexPort, 0);
+  for (int i = 0; i < console::kPaletteBytes; ++i) con.portOut(console::kDacDataPort, 0);
 
   // The palette file is closed again before the picture file is opened.
-  const console::PaletteTable palette = console::readPaletteFile(base + ".pal");
+  const std::vector<std::int16_t> palette =
+      con.inputFileNumbers(base + ".pal", console::kPaletteBytes);
 
-  console::loadMemoryImage(base + ".kuv", con.videoMemory());
+  con.loadMemoryImage(base + ".kuv");
 
-  con.portOut(kDacWriteIndex, 0);
-  for (const std::int16_t entry : palette) con.portOut(kDacData, entry & 0xFF);
+  con.portOut(console::kDacWriteIndexPort, 0);
+  for (const std::int16_t entry : palette) con.portOut(console::kDacDataPort, entry & 0xFF);
 }

@@ -9,7 +9,7 @@ using namespace cp437::literals;
 
 namespace game {
 
-Next ArrestSequence(console::Console& con, GameState&) {
+void ArrestSequence(console::Console& con, GameState&) {
   con.clearScreen();
   con.setScreenMode(console::ScreenMode::Graphics320x200);
   PictureLoader(con, "tuho");

@@ -17,7 +17,8 @@ PACKAGES=(
   cups-client                            # lp, the print queue
   libgtest-dev tmux                      # unit, screen and end-to-end tests
   clang-14 libclang-rt-14-dev            # libFuzzer and the sanitizers
-  libpng-dev scdoc                       # the icon, the screenshot, the manual page
+  console-data libpng-dev                # the VGA font of the renderer, PNG images
+  scdoc                                  # the manual page
   dpkg-dev fakeroot lintian              # the Debian package and its check
   desktop-file-utils appstream man-db    # checks of the desktop entry, metainfo, manual
 )

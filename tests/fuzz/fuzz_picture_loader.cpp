@@ -10,7 +10,6 @@
 #include "console.h"
 #include "fuzz_file.h"
 #include "picture.h"
-#include "program_end.h"
 
 namespace {
 

@@ -11,9 +11,10 @@
 #include <cstdlib>
 
 #include "cp437.h"
-#include "processes.h"
+#include "programs.h"
+#include "write_all.h"
 
-namespace terminal {
+namespace sys {
 
 namespace {
 
@@ -24,18 +25,6 @@ bool containsNoCase(std::string_view haystack, std::string_view needle) {
                                        std::tolower(static_cast<unsigned char>(b));
                               });
   return it != haystack.end();
-}
-
-bool writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
 }
 
 std::string readAll(int fd) {
@@ -80,7 +69,7 @@ console::PrinterStatus PrintQueue::write(std::string_view bytes) {
   return console::PrinterStatus::Ok;
 }
 
-console::PrinterStatus PrintQueue::finish() {
+console::PrinterStatus PrintQueue::finish(const WaitHooks& hooks) {
   if (job_.empty()) return console::PrinterStatus::Ok;
   const std::string job = printerUtf8(job_);
   job_.clear();
@@ -102,9 +91,16 @@ console::PrinterStatus PrintQueue::finish() {
     launch.stdinFd = in;
     launch.stdoutFd = devNull;  // "request id is ..." must not reach the screen
     launch.stderrFd = err;
-    const ChildResult r = runChild(launch);
+    launch.ownProcessGroup = true;  // a hung lp goes with all it started
+    WaitHooks wait = hooks;
+    wait.timeLimitSeconds = timeLimitSeconds_;
+    const ChildResult r = runChild(launch, wait);
     if (r.startError == ENOENT) {
       status = console::PrinterStatus::NotReady;
+    } else if (r.end == ChildEnd::TimedOut) {
+      status = console::PrinterStatus::NotReady;
+    } else if (r.end == ChildEnd::Interrupted) {
+      status = console::PrinterStatus::Ok;
     } else if (r.startError == 0 && WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 0) {
       status = console::PrinterStatus::Ok;
     } else if (r.startError == 0) {
@@ -117,4 +113,4 @@ console::PrinterStatus PrintQueue::finish() {
   return status;
 }
 
-}  // namespace terminal
+}  // namespace sys
