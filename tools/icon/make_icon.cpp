@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "png_file.h"
 #include "stand_icon.h"
 
 namespace {
@@ -22,17 +23,15 @@ int main(int argc, char** argv) {
   }
   namespace fs = std::filesystem;
   const fs::path theme = fs::path(argv[1]) / "hicolor";
-  const icon::Image art = icon::standArt();
+  const render::Frame art = icon::standArt();
   std::error_code ec;
   for (int size : kSizes) {
     const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
     const fs::path dir = theme / sizeName / "apps";
     fs::create_directories(dir, ec);
     const fs::path file = dir / (std::string(kName) + ".png");
-    const icon::Image image = icon::fitToSquare(art, size);
-    std::string error;
-    if (!icon::writePng(file, image.width, image.height, image.rgba, error)) {
-      std::fprintf(stderr, "%s: %s: %s\n", argv[0], file.c_str(), error.c_str());
+    if (!render::writePngWithAlpha(file, icon::fitToSquare(art, size))) {
+      std::fprintf(stderr, "%s: cannot write %s\n", argv[0], file.c_str());
       return 1;
     }
   }

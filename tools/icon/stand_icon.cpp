@@ -1,10 +1,8 @@
 #include "stand_icon.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
-#include <string_view>
 
 #include "canvas.h"
 #include "scenery.h"
@@ -14,122 +12,86 @@ namespace icon {
 
 namespace {
 
-using Mask = std::array<std::string_view, kCellHeight>;  // '#' where the glyph has ink
-
-// The shapes of the glyphs the stand is drawn with, at the art's cell size.
-// Block elements are exact; a letter becomes a stroke of ink on its row,
-// which is what text is at the size of an icon.
-struct GlyphShape {
-  std::string_view glyph;
-  Mask mask;
-};
-const GlyphShape kShapes[] = {
-    {"█", {"####", "####", "####", "####", "####", "####", "####", "####"}},
-    {"▀", {"####", "####", "####", "####", "....", "....", "....", "...."}},
-    {"▄", {"....", "....", "....", "....", "####", "####", "####", "####"}},
-    {"▒", {"#.#.", ".#.#", "#.#.", ".#.#", "#.#.", ".#.#", "#.#.", ".#.#"}},
-    {"║", {".##.", ".##.", ".##.", ".##.", ".##.", ".##.", ".##.", ".##."}},
-    {"╧", {".##.", ".##.", ".##.", "####", "####", "....", "....", "...."}},
-    {"☺", {"....", ".##.", "####", "####", "####", ".##.", "....", "...."}},
-    {"▬", {"....", "....", "....", "....", "####", "####", "....", "...."}},
-    {"-", {"....", "....", "....", "###.", "....", "....", "....", "...."}},
-};
-constexpr Mask kLetter = {"....", "....", "###.", "###.", "###.", "###.", "....", "...."};
-constexpr Mask kBlank = {"....", "....", "....", "....", "....", "....", "....", "...."};
-
-const Mask& maskOf(std::uint8_t ch) {
-  if (ch == ' ') return kBlank;
-  for (const GlyphShape& s : kShapes) {
-    if (static_cast<std::uint8_t>(maker::screenBytes(s.glyph)[0]) == ch) return s.mask;
-  }
-  return kLetter;
-}
-
-// A text colour of the VGA as 8-bit red, green and blue.
-std::array<std::uint8_t, 3> textColor(int color) {
-  const auto& dac = console::standardPalette13();
-  std::array<std::uint8_t, 3> rgb{};
-  for (std::size_t k = 0; k < 3; ++k) {
-    const int c = dac[static_cast<std::size_t>(color * 3) + k];
-    rgb[k] = static_cast<std::uint8_t>(c * 255 / 63);
-  }
-  return rgb;
-}
-
 // The stand open for business: shutter up and the sign lit.
 constexpr maker::StandLook kOpenStand{0, 14, -1};
 
+std::uint8_t* pixel(render::Frame& f, int x, int y) {
+  return &f.rgba[static_cast<std::size_t>((y * f.width + x) * 4)];
+}
+const std::uint8_t* pixel(const render::Frame& f, int x, int y) {
+  return &f.rgba[static_cast<std::size_t>((y * f.width + x) * 4)];
+}
+
 }  // namespace
 
-Image standArt() {
+render::Frame standArt() {
   maker::Canvas canvas;
   drawStand(canvas, 1, 1, kOpenStand);
-  Image art(maker::kStandWidth * kCellWidth, maker::kStandHeight * kCellHeight);
-  std::vector<bool> ink(static_cast<std::size_t>(art.width * art.height), false);
-  for (int row = 0; row < maker::kStandHeight; ++row) {
-    for (int col = 0; col < maker::kStandWidth; ++col) {
-      const maker::Cell cell = canvas.at(row + 1, col + 1);
-      const Mask& mask = maskOf(cell.ch);
-      const auto rgb = textColor(cell.color);
-      for (int y = 0; y < kCellHeight; ++y) {
-        for (int x = 0; x < kCellWidth; ++x) {
-          if (mask[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] != '#') continue;
-          const int px = col * kCellWidth + x, py = row * kCellHeight + y;
-          std::copy(rgb.begin(), rgb.end(), art.at(px, py));
-          art.at(px, py)[3] = 255;
-          ink[static_cast<std::size_t>(py * art.width + px)] = true;
-        }
-      }
+  console::Screen screen;
+  for (int row = 1; row <= maker::kStandHeight; ++row) {
+    for (int col = 1; col <= maker::kStandWidth; ++col) {
+      const maker::Cell cell = canvas.at(row, col);
+      screen.at(row, col) = console::Cell{cell.ch, cell.color};
     }
   }
-  // The black of the screen between the walls belongs to the stand; outside
-  // them the icon is see-through.
+  render::Frame whole;
+  render::renderScreen(screen, render::BlinkPhase{}, whole);
+
+  render::Frame art;
+  art.width = maker::kStandWidth * render::kCellWidth;
+  art.height = maker::kStandHeight * render::kCellHeight;
+  art.rgba.assign(static_cast<std::size_t>(art.width * art.height * 4), 0);
   for (int y = 0; y < art.height; ++y) {
+    // The screen's black between the stand's walls belongs to the stand;
+    // outside them the icon is see-through.
     int first = art.width, last = -1;
     for (int x = 0; x < art.width; ++x) {
-      if (ink[static_cast<std::size_t>(y * art.width + x)]) {
+      const std::uint8_t* p = pixel(whole, x, y);
+      if (p[0] || p[1] || p[2]) {
         first = std::min(first, x);
         last = x;
       }
     }
-    for (int x = first; x <= last; ++x) art.at(x, y)[3] = 255;
+    for (int x = first; x <= last; ++x) std::copy_n(pixel(whole, x, y), 4, pixel(art, x, y));
   }
   return art;
 }
 
-Image fitToSquare(const Image& art, int size) {
-  Image out(size, size);
+render::Frame fitToSquare(const render::Frame& art, int size) {
+  render::Frame out;
+  out.width = out.height = std::max(size, 0);
+  out.rgba.assign(static_cast<std::size_t>(out.width * out.height * 4), 0);
   if (art.width <= 0 || art.height <= 0 || size <= 0) return out;
   // A margin of a sixteenth on each side, as icon themes leave.
   const double room = size * 14.0 / 16.0;
-  const double scale = room / std::max(art.width, art.height);
-  const double left = (size - art.width * scale) / 2, top = (size - art.height * scale) / 2;
-  // How much of art pixel `i` (from `origin`, `scale` wide) covers [a, a + 1).
-  auto overlap = [scale](double origin, int i, double a) {
+  const double scaleX = room / std::max<double>(art.width, art.height * kPixelAspect);
+  const double scaleY = scaleX * kPixelAspect;
+  const double left = (size - art.width * scaleX) / 2, top = (size - art.height * scaleY) / 2;
+  // How much of art pixel `i` (from `origin`, `scale` long) covers [a, a + 1).
+  auto overlap = [](double origin, double scale, int i, double a) {
     const double lo = origin + i * scale, hi = lo + scale;
     return std::max(0.0, std::min(hi, a + 1) - std::max(lo, a));
   };
   for (int v = 0; v < size; ++v) {
-    const int y0 = std::max(0, static_cast<int>(std::floor((v - top) / scale)));
-    const int y1 = std::min(art.height - 1, static_cast<int>(std::floor((v + 1 - top) / scale)));
+    const int y0 = std::max(0, static_cast<int>(std::floor((v - top) / scaleY)));
+    const int y1 = std::min(art.height - 1, static_cast<int>(std::floor((v + 1 - top) / scaleY)));
     for (int u = 0; u < size; ++u) {
-      const int x0 = std::max(0, static_cast<int>(std::floor((u - left) / scale)));
-      const int x1 = std::min(art.width - 1, static_cast<int>(std::floor((u + 1 - left) / scale)));
+      const int x0 = std::max(0, static_cast<int>(std::floor((u - left) / scaleX)));
+      const int x1 = std::min(art.width - 1, static_cast<int>(std::floor((u + 1 - left) / scaleX)));
       // Colours averaged weighted by their alpha, so see-through pixels
       // lend the edges no colour.
       double sum[4] = {0, 0, 0, 0};
       for (int y = y0; y <= y1; ++y) {
-        const double wy = overlap(top, y, v);
+        const double wy = overlap(top, scaleY, y, v);
         for (int x = x0; x <= x1; ++x) {
-          const double w = wy * overlap(left, x, u);
-          const std::uint8_t* p = art.at(x, y);
-          const double a = w * p[3] / 255.0;
+          const std::uint8_t* p = pixel(art, x, y);
+          const double a = wy * overlap(left, scaleX, x, u) * p[3] / 255.0;
           for (int k = 0; k < 3; ++k) sum[k] += a * p[k];
           sum[3] += a;
         }
       }
-      std::uint8_t* q = out.at(u, v);
       if (sum[3] <= 0) continue;
+      std::uint8_t* q = pixel(out, u, v);
       for (int k = 0; k < 3; ++k) q[k] = static_cast<std::uint8_t>(std::lround(sum[k] / sum[3]));
       q[3] = static_cast<std::uint8_t>(std::lround(std::min(1.0, sum[3]) * 255));
     }
@@ -137,33 +99,35 @@ Image fitToSquare(const Image& art, int size) {
   return out;
 }
 
-std::string artSvg(const Image& art) {
-  const int side = std::max(art.width, art.height) * 16 / 14;
-  char line[160];
+std::string artSvg(const render::Frame& art) {
+  // The art's rows are kPixelAspect tall; each row's rectangles end where
+  // the next row's begin, so no seam shows between them.
+  const double height = art.height * kPixelAspect;
+  const double side = std::max<double>(art.width, height) * 16 / 14;
+  const double left = (side - art.width) / 2, top = (side - height) / 2;
+  char line[200];
   std::snprintf(line, sizeof line,
-                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
-                "viewBox=\"0 0 %d %d\" shape-rendering=\"crispEdges\">\n",
+                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
+                "viewBox=\"0 0 %.3f %.3f\" shape-rendering=\"crispEdges\">\n",
                 side, side, side, side);
   std::string svg = line;
-  std::snprintf(line, sizeof line, "<g transform=\"translate(%d %d)\">\n", (side - art.width) / 2,
-                (side - art.height) / 2);
-  svg += line;
   for (int y = 0; y < art.height; ++y) {
+    const double y0 = top + y * kPixelAspect, y1 = top + (y + 1) * kPixelAspect;
     for (int x = 0; x < art.width;) {
-      const std::uint8_t* p = art.at(x, y);
+      const std::uint8_t* p = pixel(art, x, y);
       int end = x + 1;
-      while (end < art.width && std::equal(p, p + 4, art.at(end, y))) ++end;
+      while (end < art.width && std::equal(p, p + 4, pixel(art, end, y))) ++end;
       if (p[3] != 0) {
-        std::snprintf(
-            line, sizeof line,
-            "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%02x%02x%02x\"/>\n", x, y,
-            end - x, p[0], p[1], p[2]);
+        std::snprintf(line, sizeof line,
+                      "<rect x=\"%.3f\" y=\"%.3f\" width=\"%d\" height=\"%.3f\" "
+                      "fill=\"#%02x%02x%02x\"/>\n",
+                      left + x, y0, end - x, y1 - y0, p[0], p[1], p[2]);
         svg += line;
       }
       x = end;
     }
   }
-  svg += "</g>\n</svg>\n";
+  svg += "</svg>\n";
   return svg;
 }
 

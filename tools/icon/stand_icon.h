@@ -1,27 +1,27 @@
-// The game's icon: the stand of the intro animation, open for the day, its
-// text cells turned into pixel art, and that art fitted to the square sizes
-// of an icon theme.
+// The game's icon: the stand of the intro animation, open for the day, as
+// the VGA shows it, fitted to the square sizes of an icon theme.
 #pragma once
 
 #include <string>
 
-#include "image.h"
+#include "render.h"
 
 namespace icon {
 
-// Pixels of one text cell in the art: a cell is twice as tall as it is wide.
-inline constexpr int kCellWidth = 4;
-inline constexpr int kCellHeight = 8;
+// The VGA's 720x400 text screen filled a 4:3 monitor, so each of its pixels
+// stood this much taller than wide.
+inline constexpr double kPixelAspect = (720.0 / 400.0) / (4.0 / 3.0);
 
-// The stand as the intro draws it, a cell of the screen as kCellWidth x
-// kCellHeight pixels; what lies outside its outline is transparent.
-Image standArt();
+// The stand's cells rendered with the VGA font and colours; what lies
+// outside its outline is transparent.
+render::Frame standArt();
 
-// `art` scaled to fit a `size` x `size` square with a small margin, centred,
-// each pixel the average of the art it covers.
-Image fitToSquare(const Image& art, int size);
+// `art`, its pixels kPixelAspect tall, scaled to fit a `size` x `size`
+// square with a small margin, centred, each pixel the average of the art
+// it covers.
+render::Frame fitToSquare(const render::Frame& art, int size);
 
 // The same art as SVG: one rectangle for each run of like pixels in a row.
-std::string artSvg(const Image& art);
+std::string artSvg(const render::Frame& art);
 
 }  // namespace icon
