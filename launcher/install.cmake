@@ -49,8 +49,8 @@ add_custom_command(
 add_custom_target(changelog ALL DEPENDS ${GRILLI_CHANGELOG})
 
 # The metainfo's screenshot is the status screen as the build renders it
-# (build/screenshots/), published on the home page.
-set(GRILLI_SCREENSHOT_NAME tilanneruutu.png)
+# (tools/screenshot), published on the home page.
+get_filename_component(GRILLI_SCREENSHOT_NAME ${GRILLI_SCREENSHOT} NAME)
 set(GRILLI_SCREENSHOT_WIDTH 720)
 set(GRILLI_SCREENSHOT_HEIGHT 400)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${GRILLI_INSTALL_NAME}.metainfo.xml.in
