@@ -45,19 +45,22 @@ for program in launcher helppo.PEL keski.PEL vaikea.PEL window; do
   chmod +x "$game/$program"
 done
 
+# What the stand-ins print, with the game directory written GAME.
+shown() { sed "s|$(cd "$game" && pwd -P)|GAME|g" "$@"; }
+
 # Runs the command with no terminal at all: not on standard input or output,
 # and no controlling one. Sets out, err and status.
 runDetached() {
   env -u DISPLAY -u WAYLAND_DISPLAY setsid -w "$command" "$@" </dev/null >"$tmp/out" 2>"$tmp/err"
   status=$?
-  out=$(cat "$tmp/out")
+  out=$(shown "$tmp/out")
   err=$(cat "$tmp/err")
 }
 
 # Runs a shell line in a terminal of its own (script's pseudo-terminal);
 # sets out to what the terminal showed, and status.
 runInTerminal() {
-  out=$(script -qec "$1" /dev/null </dev/null | tr -d '\r')
+  out=$(script -qec "$1" /dev/null </dev/null | tr -d '\r' | shown)
   status=${PIPESTATUS[0]}
 }
 
@@ -75,10 +78,10 @@ done <<'EOF'
 --terminal --level keski|keski.PEL||
 --level=vaikea --terminal --graphics blocks|vaikea.PEL||blocks
 --graphics=sixel --terminal --terminal|launcher||sixel
---window|window|launcher|
---window --level helppo|window|helppo.PEL|
---graphics kitty|window|launcher|kitty
-|window|launcher|
+--window|window|GAME/launcher|
+--window --level helppo|window|GAME/helppo.PEL|
+--graphics kitty|window|GAME/launcher|kitty
+|window|GAME/launcher|
 EOF
 
 unset DISPLAY WAYLAND_DISPLAY
@@ -88,10 +91,10 @@ expectStarted "launcher||" "in a terminal, the terminal"
 runInTerminal "$q --level keski >/dev/null"
 expectStarted "keski.PEL||" "output elsewhere, no display: the terminal it was started from"
 runInTerminal "DISPLAY=:99 $q --level keski >$(printf '%q' "$tmp/shown")"
-out=$(cat "$tmp/shown")
-expectStarted "window|keski.PEL|" "output elsewhere with a display: the window"
+out=$(shown "$tmp/shown")
+expectStarted "window|GAME/keski.PEL|" "output elsewhere with a display: the window"
 runInTerminal "DISPLAY=:99 $q --level keski </dev/null"
-expectStarted "window|keski.PEL|" "input elsewhere with a display: the window"
+expectStarted "window|GAME/keski.PEL|" "input elsewhere with a display: the window"
 
 mkdir "$tmp/elsewhere"
 ln -s "$command" "$tmp/elsewhere/peli"
