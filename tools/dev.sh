@@ -21,6 +21,7 @@ PACKAGES=(
   scdoc                                  # the manual page
   dpkg-dev fakeroot lintian              # the Debian package and its check
   desktop-file-utils appstream man-db    # checks of the desktop entry, metainfo, manual
+  libxml2-utils                          # and of the SVG icon
 )
 
 install_missing() {
