@@ -19,7 +19,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev            # libFuzzer and the sanitizers
   console-data libpng-dev                # the VGA font of the renderer, PNG images
   scdoc                                  # the manual page
-  dpkg-dev fakeroot lintian              # the Debian package and its check
+  dpkg-dev lintian                       # the Debian package and its check
   desktop-file-utils appstream man-db    # checks of the desktop entry, metainfo, manual
   libxml2-utils                          # and of the SVG icon
 )
