@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "input_parse.h"
+#include "line_editor.h"
 #include "memory_image.h"
 #include "number_format.h"
 #include "palette_file.h"
+#include "printer_line.h"
+#include "random_source.h"
 #include "runtime_errors.h"
+#include "text_screen.h"
 #include "timing.h"
 
 namespace console {
@@ -27,8 +31,19 @@ constexpr double kReportPauseSeconds = 0.5;
 
 }  // namespace
 
+struct Console::Parts {
+  explicit Parts(Screen& screen) : text(screen) {}
+  TextScreen text;
+  RandomSource random;
+  PrinterLine printer;
+};
+
 Console::Console(Platform& platform, ProgramInfo info)
-    : platform_(platform), info_(std::move(info)), text_(screen_) {}
+    : platform_(platform), info_(std::move(info)), parts_(std::make_unique<Parts>(screen_)) {}
+
+Console::~Console() = default;
+
+std::uint32_t Console::seed() const { return parts_->random.seed(); }
 
 void Console::step() {
   if (platform_.takeBreak()) throw BreakRequested{};
@@ -51,7 +66,7 @@ void Console::refill(double maxSeconds) {
 
 void Console::clearScreen() {
   step();
-  text_.clear();
+  parts_->text.clear();
   if (screen_.mode == ScreenMode::Graphics320x200) screen_.video.fill(0);
 }
 
@@ -62,7 +77,7 @@ void Console::setScreenMode(ScreenMode mode) {
     fail(RuntimeErrorCode::IllegalFunctionCall);
   if (mode == screen_.mode) return;
   screen_.mode = mode;
-  text_.clear();
+  parts_->text.clear();
   screen_.video.fill(0);
   screen_.dac = standardPalette13();
   dacIndex_ = 0;
@@ -84,8 +99,8 @@ void Console::locate(int row, int col) {
 
 void Console::printText(std::string_view text, bool lineEnd) {
   step();
-  text_.printItem(text, color_);
-  if (lineEnd) text_.lineEnd();
+  parts_->text.printItem(text, color_);
+  if (lineEnd) parts_->text.lineEnd();
 }
 
 void Console::printNumber(float value, bool lineEnd) { printText(formatNumber(value), lineEnd); }
@@ -146,12 +161,12 @@ float Console::clock() {
 
 void Console::reseed(double x) {
   step();
-  random_.reseed(x);
+  parts_->random.reseed(x);
 }
 
 float Console::random() {
   step();
-  return random_.next();
+  return parts_->random.next();
 }
 
 Text Console::charText(int code) {
@@ -172,14 +187,18 @@ void Console::checkPrinter(PrinterStatus status) {
 
 void Console::printerText(std::string_view text, bool lineEnd) {
   step();
-  std::string bytes = printer_.item(text);
-  if (lineEnd) bytes += printer_.lineEnd();
+  std::string bytes = parts_->printer.item(text);
+  if (lineEnd) bytes += parts_->printer.lineEnd();
   checkPrinter(platform_.printerWrite(bytes));
 }
 
 void Console::printerNumber(float value, bool lineEnd) { printerText(formatNumber(value), lineEnd); }
 
-void Console::finishPrinter() { checkPrinter(platform_.printerFinish()); }
+void Console::finishPrinter() {
+  const PrinterStatus status = platform_.printerFinish();
+  step();  // a Break while the job was handed over stops the program here
+  checkPrinter(status);
+}
 
 void Console::runCommand(std::string_view commandLine) {
   step();
@@ -244,7 +263,7 @@ void Console::portOut(int port, int value) {
 // ---- line input -----------------------------------------------------------
 
 void Console::showLine(const LineEditor& editor, FieldStart& start, std::size_t& shown) {
-  text_.showField(start, editor.text(), shown, editor.cursor(), color_);
+  parts_->text.showField(start, editor.text(), shown, editor.cursor(), color_);
   shown = editor.text().size();
 }
 
@@ -273,7 +292,7 @@ std::string Console::readLine() {
   LineEditor atEnd = editor;
   atEnd.apply(extendedKey(scan::kEnd));
   showLine(atEnd, start, shown);
-  text_.lineEnd();
+  parts_->text.lineEnd();
   return editor.text();
 }
 
@@ -282,13 +301,13 @@ float Console::inputNumber(std::string_view prompt) {
     printText(std::string(prompt) + "? ", false);
     const NumberParse parsed = parseNumberLine(readLine());
     if (parsed.status == NumberParse::Status::Ok) return parsed.value;
-    text_.lineEnd();
+    parts_->text.lineEnd();
     if (parsed.status == NumberParse::Status::Overflow) {
-      text_.printItem("Overflow", color_);
-      text_.lineEnd();
+      parts_->text.printItem("Overflow", color_);
+      parts_->text.lineEnd();
     }
-    text_.printItem("Redo from start", color_);
-    text_.lineEnd();
+    parts_->text.printItem("Redo from start", color_);
+    parts_->text.lineEnd();
   }
 }
 
@@ -296,17 +315,17 @@ Text Console::inputText(std::string_view prompt) {
   for (;;) {
     printText(std::string(prompt) + "? ", false);
     if (auto text = parseTextLine(readLine())) return *text;
-    text_.lineEnd();
-    text_.printItem("Redo from start", color_);
-    text_.lineEnd();
+    parts_->text.lineEnd();
+    parts_->text.printItem("Redo from start", color_);
+    parts_->text.lineEnd();
   }
 }
 
 // ---- the fatal ends -------------------------------------------------------
 
 void Console::finishReport() {
-  text_.lineEnd();
-  text_.printItem("Hit any key to return to system", color_);
+  parts_->text.lineEnd();
+  parts_->text.printItem("Hit any key to return to system", color_);
   platform_.present(screen_);
   const double start = platform_.monotonicSeconds();
   for (double now; (now = platform_.monotonicSeconds()) - start < kReportPauseSeconds;) {
@@ -320,7 +339,7 @@ void Console::finishReport() {
     refill(kWaitSliceSeconds);
   }
   keys_.clear();
-  text_.lineEnd();
+  parts_->text.lineEnd();
   screen_.cursorVisible = false;
   platform_.present(screen_);
 }
@@ -329,13 +348,13 @@ void Console::reportRuntimeError(RuntimeErrorCode code) {
   // A message written into a graphics mode would not be seen.
   if (screen_.mode != ScreenMode::Text) {
     screen_.mode = ScreenMode::Text;
-    text_.clear();
+    parts_->text.clear();
   }
   std::string module = info_.moduleName;
   if (module.size() < 8) module.resize(8, ' ');
-  text_.lineEnd();
-  text_.printItem(std::string(errors::message(code)) + " in module " + module, color_);
-  text_.lineEnd();
+  parts_->text.lineEnd();
+  parts_->text.printItem(std::string(errors::message(code)) + " in module " + module, color_);
+  parts_->text.lineEnd();
   finishReport();
 }
 
@@ -343,9 +362,9 @@ void Console::reportBreak() {
   keys_.clear();
   if (screen_.mode != ScreenMode::Text) {
     screen_.mode = ScreenMode::Text;
-    text_.clear();
+    parts_->text.clear();
   }
-  text_.printItem("*Break*", color_);
+  parts_->text.printItem("*Break*", color_);
   finishReport();
 }
 

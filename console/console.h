@@ -3,22 +3,33 @@
 // other programs and the end of the program.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cp437.h"
-#include "line_editor.h"
 #include "platform.h"
-#include "printer_line.h"
-#include "random_source.h"
 #include "screen.h"
-#include "text_screen.h"
 
 namespace console {
+
+class LineEditor;
+struct FieldStart;
+
+// Conversion of a single to an integer: to the nearest, an exact half to the
+// even neighbour (2.5 gives 2, 3.5 gives 4, -2.5 gives -2).
+inline std::int64_t roundHalfEven(double v) {
+  if (!std::isfinite(v)) return 0;
+  if (v > 9.2e18) return INT64_MAX;
+  if (v < -9.2e18) return INT64_MIN;
+  return static_cast<std::int64_t>(std::nearbyint(v));  // default mode: to nearest, ties to even
+}
 
 // Which program runs: the module name goes into run-time error messages.
 struct ProgramInfo {
@@ -51,9 +62,9 @@ enum class RuntimeErrorCode : int {
 };
 
 // The exit statuses of the ends below.
-inline constexpr int kExitNormal = 0;         // `endProgram`, or the body returned
-inline constexpr int kExitRuntimeError = 1;   // a fatal run-time error
-inline constexpr int kExitBreak = 130;        // Ctrl+C or Ctrl+Break, as a shell reports SIGINT
+inline constexpr int kExitNormal = 0;        // `endProgram`, or the body returned
+inline constexpr int kExitRuntimeError = 1;  // a fatal run-time error
+inline constexpr int kExitBreak = 130;       // Ctrl+C or Ctrl+Break, as a shell reports SIGINT
 
 struct ProgramEnd {
   virtual ~ProgramEnd() = default;
@@ -77,7 +88,6 @@ struct RuntimeError : ProgramEnd {
 // Ctrl+C or Ctrl+Break.
 struct BreakRequested : ProgramEnd {};
 
-
 // The VGA DAC's ports: 3C8h sets the entry at which writing starts, each
 // write to 3C9h stores the next component (red, green, blue, then the next
 // entry).
@@ -87,6 +97,7 @@ inline constexpr int kDacDataPort = 0x3C9;
 class Console {
  public:
   Console(Platform& platform, ProgramInfo info);
+  ~Console();
   // One machine, one state: a copy would share the original's screen.
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -144,7 +155,7 @@ class Console {
   // The machine state, read-only, for tests and platforms.
   const Screen& screen() const { return screen_; }
   int color() const { return color_; }
-  std::uint32_t seed() const { return random_.seed(); }
+  std::uint32_t seed() const;
   std::size_t keysWaiting() const { return keys_.size(); }
 
   // Closes the printer at the end of a run; a failure is a run-time error.
@@ -159,16 +170,18 @@ class Console {
   void finishReport();
   void checkPrinter(PrinterStatus status);
 
+  // The machine's inner workings: the text output rules, the random source
+  // and the printer's line, which only console.cpp sees.
+  struct Parts;
+
   Platform& platform_;
   ProgramInfo info_;
   Screen screen_;
-  TextScreen text_;
+  std::unique_ptr<Parts> parts_;
   int color_ = kDefaultColor;
   std::deque<Key> keys_;
   std::vector<Key> incoming_;
-  RandomSource random_;
   double toneEndSeconds_ = 0;  // on the platform's steady clock
-  PrinterLine printer_;
   int dacIndex_ = 0;
   int dacComponent_ = 0;
 };

@@ -10,6 +10,9 @@ int finishRun(Console& con, Platform& platform) {
   } catch (const RuntimeError& e) {
     con.reportRuntimeError(e.code);
     return kExitRuntimeError;
+  } catch (const BreakRequested&) {
+    con.reportBreak();
+    return kExitBreak;
   }
   platform.present(con.screen());
   return kExitNormal;
@@ -34,7 +37,7 @@ int runConsoleProgram(Platform& platform, const ProgramInfo& info,
       return kExitRuntimeError;
     } catch (const RuntimeError& e) {
       con.reportRuntimeError(e.code);
-      return 1;
+      return kExitRuntimeError;
     } catch (const BreakRequested&) {
       con.reportBreak();
       return kExitBreak;

@@ -24,7 +24,7 @@ namespace {
   switch (id) {
     case ScreenId::ArrestSequence: ArrestSequence(con, state);
     case ScreenId::Win: WinScreen(con, state);
-    default: ClosingCredits(con, BannerVariant::Game);
+    default: content::ClosingCredits(con, content::BannerVariant::Game);
   }
 }
 

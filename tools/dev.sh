@@ -37,37 +37,35 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+build_jobs() { nproc 2>/dev/null || echo 2; }
 
 build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j "$(jobs)"
+  cmake --build build -j "$(build_jobs)"
 }
 
 build_sanitized() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRILLI_SANITIZE=ON >/dev/null
-  cmake --build build-asan -j "$(jobs)"
+  cmake --build build-asan -j "$(build_jobs)"
 }
 
 build_fuzzers() {
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DGRILLI_FUZZ=ON -DGRILLI_TERMINAL=OFF \
     -DGRILLI_FUZZ_SECONDS="${GRILLI_FUZZ_SECONDS:-60}" >/dev/null
-  cmake --build build-fuzz -j "$(jobs)"
+  cmake --build build-fuzz -j "$(build_jobs)"
 }
 
 run_tests() {
   echo "== tests"
-  ctest --test-dir build --output-on-failure -j "$(jobs)"
+  ctest --test-dir build --output-on-failure -j "$(build_jobs)"
   echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   build_sanitized
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$(jobs)"
-  if [ -f tests/fuzz/CMakeLists.txt ]; then
-    echo "== fuzzers"
-    build_fuzzers
-    ctest --test-dir build-fuzz --output-on-failure -j "$(jobs)"
-  fi
+    ctest --test-dir build-asan --output-on-failure -j "$(build_jobs)"
+  echo "== fuzzers"
+  build_fuzzers
+  ctest --test-dir build-fuzz --output-on-failure -j "$(build_jobs)"
   echo "== the Debian package, installed into this system, played and purged"
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
@@ -81,7 +79,7 @@ package() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-  cmake --build build -j "$(jobs)"
+  cmake --build build -j "$(build_jobs)"
   (cd build && cpack --config CPackConfig.cmake)
 }
 
@@ -89,8 +87,7 @@ case "${1:-}" in
   play)
     install_missing
     build
-    if [ -x build/game/launcher ]; then exec build/game/launcher; fi
-    exec build/game/helppo.PEL
+    exec build/game/launcher
     ;;
   test)
     install_missing

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -25,6 +26,17 @@ namespace terminal {
 namespace {
 
 using Guard = sys::SignalGuard;
+
+// What poll says of a terminal that has gone: its other end closed, with no
+// hang-up signal when the program is not in the terminal's session.
+constexpr short kGone = POLLHUP | POLLERR | POLLNVAL;
+
+// The terminal has gone: the program ends as a hang-up ends it, through the
+// signal guard (the child ended, the terminal given back if any is left).
+[[noreturn]] void hangUp() {
+  raise(SIGHUP);
+  _exit(128 + SIGHUP);  // only if the signal could not end the program
+}
 
 }  // namespace
 
@@ -119,11 +131,12 @@ void TerminalPlatform::followSignals() {
 
 void TerminalPlatform::drain(std::vector<console::Key>& keys) {
   std::vector<RawInput> inputs;
+  // Bytes, not wide characters: curses drops every byte after one that is
+  // not UTF-8, where the assembler drops that byte alone.
   for (;;) {
-    wint_t ch = 0;
-    const int r = wget_wch(session_->input(), &ch);
+    const int r = wgetch(session_->input());
     if (r == ERR) break;
-    if (r == KEY_CODE_YES && ch == KEY_RESIZE) {
+    if (r == KEY_RESIZE) {
       if (session_->followSize()) {
         takeShape();
         if (state_ != Shown::Nothing) state_ = Shown::Stale;
@@ -131,7 +144,11 @@ void TerminalPlatform::drain(std::vector<console::Key>& keys) {
       draw();
       continue;
     }
-    inputs.push_back({r == KEY_CODE_YES, static_cast<int>(ch)});
+    if (r >= KEY_MIN) {
+      utf8_.keyCode(r, inputs);
+    } else {
+      utf8_.byte(static_cast<unsigned char>(r), inputs);
+    }
   }
   if (!inputs.empty() && keys_.translate(inputs, keys)) breakPending_ = true;
 }
@@ -160,15 +177,7 @@ void TerminalPlatform::collectKeys(double maxSeconds, std::vector<console::Key>&
       if (errno != EINTR) return;
       continue;  // a signal: see above what it was
     }
-    if (!(p.revents & POLLIN)) {
-      // The terminal has gone; do not spin on it.
-      if (left > 0) {
-        const timespec rest{static_cast<time_t>(left),
-                            static_cast<long>(std::fmod(left, 1.0) * 1e9)};
-        nanosleep(&rest, nullptr);
-      }
-      return;
-    }
+    if (p.revents & kGone) hangUp();
     drain(keys);
     if (breakPending_ || keys.size() > before) return;
   }
@@ -208,7 +217,11 @@ sys::WaitHooks TerminalPlatform::heldWait() {
   if (!session_->holding()) return hooks;
   hooks.wakeFd = STDIN_FILENO;
   hooks.breakRequested = [this] {
-    drain(waiting_);
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0) {
+      if (p.revents & kGone) hangUp();
+      drain(waiting_);
+    }
     return breakPending_ || Guard::interruptPending();
   };
   return hooks;

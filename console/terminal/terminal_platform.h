@@ -70,6 +70,7 @@ class TerminalPlatform final : public console::Platform {
   std::unique_ptr<Speaker> speaker_;
   sys::PrintQueue printer_;
   std::unique_ptr<TerminalSession> session_;
+  Utf8Assembler utf8_;
   KeyTranslator keys_;
   std::optional<FrameRenderer> renderer_;
 

@@ -91,10 +91,22 @@ TerminalSession::~TerminalSession() { close(restoreRow_); }
 void TerminalSession::start() {
   // The terminal's description is looked up first on its own: a failed
   // newterm would leave its half-made screen behind.
+  // The size comes from the terminal itself: LINES and COLUMNS left in the
+  // environment by a shell or a parent would put the screen off the window.
+  use_env(FALSE);
+  use_tioctl(TRUE);
   int lookup = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &lookup) != OK) {
     const char* type = std::getenv("TERM");
     throw std::runtime_error(std::string("päätteen tyyppiä ei tunneta: ") +
+                             (type ? type : "(TERM puuttuu)"));
+  }
+  // The screen is drawn by moving the cursor to each cell; a terminal that
+  // cannot (TERM=dumb) would show nothing of it.
+  if (capability("cup").empty()) {
+    del_curterm(cur_term);
+    const char* type = std::getenv("TERM");
+    throw std::runtime_error(std::string("pääte ei osaa siirtää kohdistinta: ") +
                              (type ? type : "(TERM puuttuu)"));
   }
   del_curterm(cur_term);

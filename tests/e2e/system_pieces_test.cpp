@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -80,6 +82,46 @@ TEST_F(PrintQueueTest, OtherLpFailureIsAnIoError) {
   sys::PrintQueue queue;
   EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
   EXPECT_EQ(queue.finish(), PrinterStatus::OtherFailure);
+}
+
+// An lp that never returns, and leaves a child of its own; the files say
+// which processes they were.
+constexpr const char* kHungLp =
+    "echo $$ > \"$LP_JOB.lp\"; sleep 100000 & echo $! > \"$LP_JOB.sleep\"; wait";
+
+bool processEnds(const fs::path& pidFile) {
+  const auto pid = static_cast<pid_t>(std::atoi(readFile(pidFile).c_str()));
+  if (pid <= 0) return false;
+  for (int i = 0; i < 100; ++i) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t paren = stat.rfind(')');
+    if (paren == std::string::npos || stat.compare(paren, 3, ") Z") == 0) return true;
+    usleep(20000);
+  }
+  kill(pid, SIGKILL);
+  return false;
+}
+
+TEST_F(PrintQueueTest, LpThatHangsIsNotReadyAtTheTimeLimitAndEndsWithAllItStarted) {
+  useLp(kHungLp);
+  sys::PrintQueue queue(0.5);
+  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
+  EXPECT_EQ(queue.finish(), PrinterStatus::NotReady);  // the machine's "Device timeout"
+  EXPECT_TRUE(processEnds(job().string() + ".lp"));
+  EXPECT_TRUE(processEnds(job().string() + ".sleep"));
+}
+
+TEST_F(PrintQueueTest, BreakEndsTheWaitForLp) {
+  useLp(kHungLp);
+  sys::PrintQueue queue;  // the full time limit: only the Break ends it
+  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
+  sys::WaitHooks hooks;
+  int asked = 0;
+  hooks.breakRequested = [&] { return ++asked > 3; };
+  EXPECT_EQ(queue.finish(hooks), PrinterStatus::Ok);
+  EXPECT_EQ(asked, 4);
+  EXPECT_TRUE(processEnds(job().string() + ".lp"));
+  EXPECT_TRUE(processEnds(job().string() + ".sleep"));
 }
 
 TEST_F(PrintQueueTest, MissingLpIsNotReadyAtTheFirstLine) {
@@ -159,6 +201,26 @@ TEST_F(ProgramFiles, ShellRunsWithTheProgramsDirectoryFirstOnPath) {
 TEST_F(ProgramFiles, FailingCommandStillRan) {
   EXPECT_EQ(sys::runShellCommand("exit 3", ""), console::ShellStatus::Ran);
   EXPECT_EQ(sys::runShellCommand("olematon_komento 2>/dev/null", ""), console::ShellStatus::Ran);
+}
+
+TEST_F(ProgramFiles, WaitForAChildEndsAtABreakOrAtTheTimeLimit) {
+  sys::ChildLaunch launch;
+  launch.program = "/bin/sh";
+  launch.args = {"sh", "-c", "exec sleep 100000"};
+  sys::WaitHooks hooks;
+  int asked = 0;
+  hooks.breakRequested = [&] { return ++asked == 2; };
+  const sys::ChildResult r = sys::runChild(launch, hooks);
+  EXPECT_EQ(r.end, sys::ChildEnd::Interrupted);
+  EXPECT_TRUE(WIFSIGNALED(r.waitStatus) && WTERMSIG(r.waitStatus) == SIGTERM);
+
+  sys::WaitHooks limited;
+  limited.timeLimitSeconds = 0.2;
+  EXPECT_EQ(sys::runChild(launch, limited).end, sys::ChildEnd::TimedOut);
+  launch.args = {"sh", "-c", "exit 5"};
+  const sys::ChildResult done = sys::runChild(launch, limited);
+  EXPECT_EQ(done.end, sys::ChildEnd::Finished);
+  EXPECT_TRUE(WIFEXITED(done.waitStatus) && WEXITSTATUS(done.waitStatus) == 5);
 }
 
 TEST_F(ProgramFiles, ChildThatCannotStartReportsItsError) {

@@ -20,7 +20,7 @@
 
 #include "glyphs.h"
 #include "key_translator.h"
-#include "line_editor.h"
+#include "platform.h"
 #include "speaker.h"
 #include "terminal_colors.h"
 #include "test_files.h"
@@ -84,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"keypad_enter", {code(KEY_ENTER)}, {key(13)}},
         KeyCase{"run_time_key_code", {code(600)}, {ext(0x8D)}},
         KeyCase{"unknown_key_code_dropped", {code(KEY_MOUSE), ch('x')}, {key('x')}},
-        KeyCase{"alt_letter_and_digit",
-                {ch(27), ch('a'), ch(27), ch('Q'), ch(27), ch('0')},
-                {ext(0x1E), ext(0x10), ext(0x81)}},
+        KeyCase{"esc_before_letter_or_digit_is_two_keys",
+                {ch(27), ch('a'), ch(27), ch('Q'), ch(27), ch('9')},
+                {key(27), key('a'), key(27), key('Q'), key(27), key('9')}},
         KeyCase{"unknown_sequence_swallowed",
                 {ch(27), ch('['), ch('1'), ch(';'), ch('9'), ch('Z'), ch('k')},
                 {key('k')}},
@@ -95,6 +95,47 @@ INSTANTIATE_TEST_SUITE_P(
                 {ch(27), ch(' '), ch(27)},
                 {key(27), key(' '), key(27)}},
         KeyCase{"esc_before_key_code_stays_esc", {ch(27), code(KEY_UP)}, {key(27), ext(0x48)}}),
+    [](const auto& p) { return std::string(p.param.what); });
+
+struct BytesCase {
+  const char* what;
+  std::vector<int> bytes;  // a byte, or a key code above 255
+  std::vector<RawInput> inputs;
+};
+void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.what; }
+
+class Utf8Input : public testing::TestWithParam<BytesCase> {};
+
+TEST_P(Utf8Input, BytesBecomeCharactersAndABadByteGoesAlone) {
+  terminal::Utf8Assembler assembler;
+  std::vector<RawInput> inputs;
+  for (int b : GetParam().bytes) {
+    if (b > 255) {
+      assembler.keyCode(b, inputs);
+    } else {
+      assembler.byte(static_cast<unsigned char>(b), inputs);
+    }
+  }
+  ASSERT_EQ(inputs.size(), GetParam().inputs.size());
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    EXPECT_EQ(inputs[i].keyCode, GetParam().inputs[i].keyCode) << i;
+    EXPECT_EQ(inputs[i].value, GetParam().inputs[i].value) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Utf8Input,
+    testing::Values(
+        BytesCase{"ascii_and_letters",
+                  {'a', 0xC3, 0xA4, 0xE2, 0x82, 0xAC},
+                  {ch('a'), ch(U'ä'), ch(U'€')}},
+        BytesCase{"invalid_byte_dropped_alone",
+                  {'1', '2', 0xFF, '3', '4'},
+                  {ch('1'), ch('2'), ch('3'), ch('4')}},
+        BytesCase{"stray_continuation_dropped", {0x80, 'x'}, {ch('x')}},
+        BytesCase{"cut_sequence_then_ascii", {0xC3, 'x', 0xC3, 0xB6}, {ch('x'), ch(U'ö')}},
+        BytesCase{"cut_sequence_then_new_lead", {0xE2, 0x82, 0xC3, 0xA4}, {ch(U'ä')}},
+        BytesCase{"key_code_ends_a_cut_sequence", {0xC3, KEY_UP, 'y'}, {code(KEY_UP), ch('y')}}),
     [](const auto& p) { return std::string(p.param.what); });
 
 TEST(KeyTranslationBreak, CtrlCIsNoKeyAndEndsTheRun) {

@@ -90,7 +90,7 @@ struct PictureLoaderTest : ::testing::Test {
   // The loader's run-time error, if it raised one.
   std::optional<RuntimeErrorCode> load() {
     try {
-      PictureLoader(con, "tuho");
+      content::PictureLoader(con, "tuho");
     } catch (const console::RuntimeError& e) {
       return e.code;
     }
@@ -215,39 +215,40 @@ TEST_F(PictureLoaderTest, MalformedFilesStopWithTheirRunTimeErrorOnABlackScreen)
     std::optional<std::string> image;
     RuntimeErrorCode code;
   };
+  using enum RuntimeErrorCode;
   const Case cases[] = {
-      {"no palette file", std::nullopt, fullScreenImage(), RuntimeErrorCode::FileNotFound},
-      {"no picture file", goodPalette, std::nullopt, RuntimeErrorCode::FileNotFound},
-      {"767 numbers", onePerLine(few), fullScreenImage(), RuntimeErrorCode::InputPastEnd},
+      {"no palette file", std::nullopt, fullScreenImage(), FileNotFound},
+      {"no picture file", goodPalette, std::nullopt, FileNotFound},
+      {"767 numbers", onePerLine(few), fullScreenImage(), InputPastEnd},
       {"767 numbers and blank lines", onePerLine(few) + "  \r\n\r\n  ", fullScreenImage(),
-       RuntimeErrorCode::InputPastEnd},
-      {"empty palette file", "", fullScreenImage(), RuntimeErrorCode::InputPastEnd},
+       InputPastEnd},
+      {"empty palette file", "", fullScreenImage(), InputPastEnd},
       {"letters after a number", paletteWithField("12a"), fullScreenImage(),
-       RuntimeErrorCode::BadFileFormat},
-      {"a fraction", paletteWithField("1.5"), fullScreenImage(), RuntimeErrorCode::BadFileFormat},
-      {"an exponent", paletteWithField("1E1"), fullScreenImage(), RuntimeErrorCode::BadFileFormat},
+       BadFileFormat},
+      {"a fraction", paletteWithField("1.5"), fullScreenImage(), BadFileFormat},
+      {"an exponent", paletteWithField("1E1"), fullScreenImage(), BadFileFormat},
       {"an empty field between commas", paletteWithField(""), fullScreenImage(),
-       RuntimeErrorCode::BadFileFormat},
-      {"a lone sign", paletteWithField("-"), fullScreenImage(), RuntimeErrorCode::BadFileFormat},
-      {"above 16 bits", paletteWithField("32768"), fullScreenImage(), RuntimeErrorCode::BadFileFormat},
-      {"below 16 bits", paletteWithField("-32769"), fullScreenImage(), RuntimeErrorCode::BadFileFormat},
+       BadFileFormat},
+      {"a lone sign", paletteWithField("-"), fullScreenImage(), BadFileFormat},
+      {"above 16 bits", paletteWithField("32768"), fullScreenImage(), BadFileFormat},
+      {"below 16 bits", paletteWithField("-32769"), fullScreenImage(), BadFileFormat},
       {"far beyond any integer", paletteWithField(std::string(40, '9')), fullScreenImage(),
-       RuntimeErrorCode::BadFileFormat},
+       BadFileFormat},
       {"a field of 256 characters", paletteWithField(std::string(255, '0') + "1"),
-       fullScreenImage(), RuntimeErrorCode::BadFileFormat},
+       fullScreenImage(), BadFileFormat},
       {"a header cut short", goodPalette, header(0xFD, 0xA000, 0, 0xFA00).substr(0, 5),
-       RuntimeErrorCode::BadFileFormat},
-      {"an empty picture file", goodPalette, "", RuntimeErrorCode::BadFileFormat},
+       BadFileFormat},
+      {"an empty picture file", goodPalette, "", BadFileFormat},
       {"data shorter than the header's length", goodPalette,
-       header(0xFD, 0xA000, 0, 0xFA00) + std::string(63999, '\x05'), RuntimeErrorCode::BadFileFormat},
+       header(0xFD, 0xA000, 0, 0xFA00) + std::string(63999, '\x05'), BadFileFormat},
       {"the text screen's segment", goodPalette, header(0xFD, 0xB800, 0, 16) + std::string(16, 'x'),
-       RuntimeErrorCode::BadFileFormat},
+       BadFileFormat},
       {"just below the screen", goodPalette, header(0xFD, 0x9FFF, 0x0F, 1) + "x",
-       RuntimeErrorCode::BadFileFormat},
+       BadFileFormat},
       {"one byte past the end", goodPalette, header(0xFD, 0xA000, 1, 0xFA00) + fullScreenPixels(),
-       RuntimeErrorCode::BadFileFormat},
+       BadFileFormat},
       {"past the end within the segment", goodPalette,
-       header(0xFD, 0xA000, 0xFFF0, 0x20) + std::string(0x20, 'x'), RuntimeErrorCode::BadFileFormat},
+       header(0xFD, 0xA000, 0xFFF0, 0x20) + std::string(0x20, 'x'), BadFileFormat},
   };
   for (const Case& c : cases) {
     fs::remove(dir / "tuho.pal");
@@ -298,7 +299,7 @@ TEST_F(PictureLoaderTest, ABreakStopsALongRead) {
   writePicture(std::string(4 * 1024 * 1024, ' ') + onePerLine(distinctValues()),
                fullScreenImage());
   platform.breakAfter(0);
-  EXPECT_THROW(PictureLoader(con, "tuho"), console::BreakRequested);
+  EXPECT_THROW(content::PictureLoader(con, "tuho"), console::BreakRequested);
   EXPECT_TRUE(dacAllBlack());
   EXPECT_EQ(con.screen().video[1], 0);
 }
@@ -308,7 +309,7 @@ TEST(PictureLoaderReport, AMissingPictureIsReportedOnTheTextScreen) {
   p.key("x", 2.0);
   const auto run = grilli::test::runScripted(p, [](Console& con) {
     con.setScreenMode(console::ScreenMode::Graphics320x200);
-    PictureLoader(con, "/nonexistent-directory/tuho");
+    content::PictureLoader(con, "/nonexistent-directory/tuho");
   });
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(p.screen().mode, console::ScreenMode::Text);

@@ -6,6 +6,8 @@
 
 using namespace cp437::literals;
 
+namespace content {
+
 namespace {
 
 constexpr std::string_view kGrassRow1 =
@@ -90,3 +92,5 @@ void ClosingCredits(console::Console& con, BannerVariant variant) {
   for (const auto& line : lines) con.printText(line);
   con.endProgram();
 }
+
+}  // namespace content

@@ -4,6 +4,8 @@
 
 #include "console.h"
 
+namespace content {
+
 // The game's and the launcher's builds differ in the highlight colour, the
 // version line's leading blanks and the farewell's last character.
 enum class BannerVariant { Game, Launcher };
@@ -16,3 +18,5 @@ void TitleBanner(console::Console& con, BannerVariant variant);
 
 // Prints the twelve credit lines from row 1 and ends the program.
 [[noreturn]] void ClosingCredits(console::Console& con, BannerVariant variant);
+
+}  // namespace content

@@ -1,6 +1,6 @@
 // A whole game into the competitor's fall and through every menu key of the
-// second phase: each key reaches its phase-B screen, and each leads back to
-// the phase-B status screen.
+// CompetitorDestroyed phase: each key reaches that phase's screen, and each
+// leads back to that phase's status screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,7 +86,7 @@ std::string panelValue(const Screen& s, const std::string& label) {
   return "(no " + label + ")";
 }
 
-TEST(PhaseBPlay, EveryMenuKeyAfterTheCompetitorsFall) {
+TEST(CompetitorDestroyedPlay, EveryMenuKeyAfterTheCompetitorsFall) {
   ScriptedPlatform p(kClockNotNoticed);
   p.recordFrames = true;
   p.key("7", 0.5).line("k");
@@ -141,7 +141,7 @@ TEST(PhaseBPlay, EveryMenuKeyAfterTheCompetitorsFall) {
     }
   }
 
-  // The phase-B variants of the purchase screens.
+  // The CompetitorDestroyed variants of the purchase screens.
   const Screen* colas = lastFrame(p.frames, "colas");
   const Screen* packs = lastFrame(p.frames, "condiment packs");
   ASSERT_TRUE(colas && packs);

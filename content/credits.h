@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-namespace credits {
+namespace content::credits {
 
 // Ends the banner's version line: at most 21 characters, so that the line
 // ends before the right arrowhead in column 58 (23 in the launcher).
@@ -30,4 +30,4 @@ inline constexpr std::string_view instructionCredit = "Grillitiimi";
 
 static_assert(bannerCredit.size() <= 21, "the version line must end before column 58");
 
-}  // namespace credits
+}  // namespace content::credits

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace content {
+
 void PictureLoader(console::Console& con, std::string_view baseName) {
   const std::string base(baseName);
 
@@ -19,3 +21,5 @@ void PictureLoader(console::Console& con, std::string_view baseName) {
   con.portOut(console::kDacWriteIndexPort, 0);
   for (const std::int16_t entry : palette) con.portOut(console::kDacDataPort, entry & 0xFF);
 }
+
+}  // namespace content
