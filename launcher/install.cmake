@@ -58,12 +58,9 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${GRILLI_INSTALL_NAME}.metainfo.xml.i
 
 # One layout: the command in `binDir` pointing at the programs in
 # `programDir`, and everything for the desktop, in install component
-# `component` (a full install leaves out the components named `excluded`).
+# `component`; further arguments (EXCLUDE_FROM_ALL) go to every rule.
 function(grilli_install_layout component binDir programDir)
-  set(exclude "")
-  if(component IN_LIST GRILLI_EXCLUDED_COMPONENTS)
-    set(exclude EXCLUDE_FROM_ALL)
-  endif()
+  set(exclude ${ARGN})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${component})
 
   # The command finds the programs relative to itself, so an installed tree
@@ -93,8 +90,6 @@ function(grilli_install_layout component binDir programDir)
   endif()
 endfunction()
 
-set(GRILLI_EXCLUDED_COMPONENTS deb)
-
 # The default layout: the game directory as built.
 set(GRILLI_INSTALL_GAME_DIR ${CMAKE_INSTALL_DATADIR}/${GRILLI_INSTALL_NAME})
 install(DIRECTORY ${GRILLI_GAME_DIR}/ DESTINATION ${GRILLI_INSTALL_GAME_DIR}
@@ -114,7 +109,7 @@ install(CODE "
   set(GRILLI_STRIP \"${STRIP_PROGRAM}\")
   include(\"${CMAKE_CURRENT_SOURCE_DIR}/install_split_game_dir.cmake\")
   " COMPONENT deb EXCLUDE_FROM_ALL)
-grilli_install_layout(deb games ${GRILLI_DEB_PROGRAM_DIR})
+grilli_install_layout(deb games ${GRILLI_DEB_PROGRAM_DIR} EXCLUDE_FROM_ALL)
 install(FILES ${GRILLI_CHANGELOG} ${CMAKE_CURRENT_SOURCE_DIR}/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${GRILLI_INSTALL_NAME}
         COMPONENT deb EXCLUDE_FROM_ALL)
