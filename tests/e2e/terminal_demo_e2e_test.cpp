@@ -558,6 +558,21 @@ TEST_F(DemoTerminal, StopAndContinueWhileACommandRunsLeaveTheProgramsModeAfterIt
   })) << modeFlags(*session_);
 }
 
+TEST_F(DemoTerminal, BreakWhileACommandRunsEndsTheCommandAndTheProgram) {
+  writeScript(dir_ / "apu", "echo $$ > apu.pid; echo APU; sleep 100000");
+  start();
+  session_->keys({"s"});
+  ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
+  session_->keys({"C-c"});
+  ASSERT_TRUE(session_->waitForText("*Break*", 5)) << joined(session_->screen());
+  answerReport();
+  EXPECT_EQ(exitStatus(), 130);
+  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  ASSERT_GT(child, 0);
+  EXPECT_TRUE(ends(child, 3));
+  expectTerminalGivenBack();
+}
+
 TEST_F(DemoTerminal, CommandStillRunningEndsWithTheProgram) {
   writeScript(dir_ / "apu", "echo $$ > apu.pid; echo APU; exec sleep 100000");
   start();
