@@ -485,6 +485,28 @@ TEST_F(DemoTerminal, TerminalThatGoesAwayWithoutAHangUpEndsTheProgram) {
   if (!ended) kill(pid, SIGKILL);
 }
 
+TEST_F(DemoTerminal, TerminalThatGoesAwayWhileACommandRunsEndsBoth) {
+  writeScript(dir_ / "apu", "echo $$ > apu.pid; echo APU; sleep 100000");
+  Launch launch;
+  launch.env = "setsid";
+  start(launch);
+  const pid_t pid = programPid();
+  ASSERT_GT(pid, 0);
+  session_->keys({"s"});
+  ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
+  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  ASSERT_GT(child, 0);
+  const pid_t childGroup = getpgid(child);
+  session_->tmux({"kill-server"});
+  for (const pid_t p : {pid, child}) {
+    const bool ended = ends(p, 3);
+    EXPECT_TRUE(ended) << readFile("/proc/" + std::to_string(p) + "/stat");
+    if (!ended) kill(p, SIGKILL);
+  }
+  // Whatever the command started goes with it, even when the check failed.
+  if (childGroup > 0 && childGroup != getpgrp()) kill(-childGroup, SIGKILL);
+}
+
 // The one-letter state of a process (R, S, T, Z ...), or 0 when it is gone.
 char processState(pid_t pid) {
   const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
