@@ -239,7 +239,7 @@ console::ShellStatus TerminalPlatform::runShell(std::string_view commandLine) {
   sys::WaitHooks hooks;
   hooks.breakRequested = [] {
     pollfd p{STDIN_FILENO, 0, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & kGone)) hangUp();
+    if (poll(&p, 1, 0) > 0 && (p.revents & kGone)) sys::endAsHangUp();
     return Guard::interruptPending();
   };
   const sys::ShellRun run = sys::runShellCommand(commandLine, ownDir_, hooks);
