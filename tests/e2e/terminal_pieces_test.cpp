@@ -25,6 +25,7 @@
 #include "processes.h"
 #include "speaker.h"
 #include "terminal_colors.h"
+#include "test_files.h"
 
 namespace {
 
@@ -32,38 +33,15 @@ namespace fs = std::filesystem;
 using console::ExecStatus;
 using console::Key;
 using console::PrinterStatus;
+using grilli::test::readFile;
+using grilli::test::TempDir;
+using grilli::test::writeScript;
 using terminal::RawInput;
 
 RawInput ch(int c) { return {false, c}; }
 RawInput code(int c) { return {true, c}; }
 Key ext(int scan) { return console::extendedKey(static_cast<char>(scan)); }
 Key key(int c) { return Key(1, static_cast<char>(c)); }
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeScript(const fs::path& p, const std::string& body) {
-  std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
-  fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
-}
-
-// A fresh directory, removed at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/grilli-term-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
