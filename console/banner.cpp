@@ -34,6 +34,7 @@ static_assert(kSignTop.view().size() == 20 && kSignBottom.view().size() == 20);
 static_assert(kSignLegs.view().size() == 18 && kRoofShade.view().size() == 34);
 
 // The drawing order of the banner; the version line goes between the arrowheads.
+// clang-format off
 constexpr Step kBeforeVersion[] = {
     {1, 1, 6, kSignTop},     {2, 1, -1, kSignName},   {3, 1, 6, kSignBottom},
     {4, 1, 6, kSignLegs},    {5, 1, 2, kGrassRow1},   {6, 1, 2, kGrassRow2},
@@ -44,6 +45,7 @@ constexpr Step kBeforeVersion[] = {
     {2, 53, 4, kSideShade},  {3, 53, 4, kSideShade},  {4, 53, 4, kSideShade},
     {1, 33, 6, "-OSSIN-GRILLIKOJU-"}, {8, 1, -1, kLeftArrow},
 };
+// clang-format on
 
 }  // namespace
 

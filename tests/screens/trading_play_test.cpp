@@ -34,9 +34,10 @@ Step typed(std::string line) { return {false, std::move(line)}; }
 
 struct Play {
   const char* name;
-  std::vector<Step> stepsActive, stepsDestroyed;  // stepsDestroyed empty: the same as while it is active
-  std::string label;                 // the panel line that changes
-  std::string valueActive, valueDestroyed;        // its value after the change
+  std::vector<Step> stepsActive;
+  std::vector<Step> stepsDestroyed;         // empty: the same as while the competitor is active
+  std::string label;                        // the panel line that changes
+  std::string valueActive, valueDestroyed;  // its value after the change
   std::string cashActive, cashDestroyed;
 };
 
