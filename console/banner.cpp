@@ -62,8 +62,8 @@ void TitleBanner(console::Console& con, BannerVariant variant) {
   };
   for (const Step& s : kBeforeVersion) draw(s);
   const std::string version =
-      std::string(variant == BannerVariant::Game ? "  " : "") + "OSSIN GRILLIKOJU VERSIO 1.5 By : " +
-      std::string(credits::bannerCredit);
+      std::string(variant == BannerVariant::Game ? "  " : "") +
+      "OSSIN GRILLIKOJU VERSIO 1.5 By : " + std::string(credits::bannerCredit);
   draw({8, 2, 9, version});
   draw({8, 58, -1, kRightArrow});
 }

@@ -170,7 +170,9 @@ void Console::printerText(std::string_view text, bool lineEnd) {
   checkPrinter(platform_.printerWrite(bytes));
 }
 
-void Console::printerNumber(float value, bool lineEnd) { printerText(formatNumber(value), lineEnd); }
+void Console::printerNumber(float value, bool lineEnd) {
+  printerText(formatNumber(value), lineEnd);
+}
 
 void Console::finishPrinter() { checkPrinter(platform_.printerFinish()); }
 
@@ -243,7 +245,8 @@ void Console::showLine(const LineEditor& editor, int& base, std::size_t& shown) 
     if (linear < 0 || linear >= kRows * kCols) return;
     screen_.cells[static_cast<std::size_t>(linear)] = Cell{ch, static_cast<std::uint8_t>(color_)};
   };
-  for (std::size_t i = 0; i < text.size(); ++i) put(base + static_cast<int>(i), static_cast<std::uint8_t>(text[i]));
+  for (std::size_t i = 0; i < text.size(); ++i)
+    put(base + static_cast<int>(i), static_cast<std::uint8_t>(text[i]));
   for (std::size_t i = text.size(); i < shown; ++i) put(base + static_cast<int>(i), ' ');
   shown = text.size();
   const int at = std::min(base + static_cast<int>(editor.cursor()), kRows * kCols - 1);

@@ -14,13 +14,10 @@ namespace {
 int openFailureCode(int error) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR:
-      return errors::kFileNotFound;
+    case ENOTDIR: return errors::kFileNotFound;
     case EMFILE:
-    case ENFILE:
-      return errors::kTooManyFiles;
-    default:
-      return errors::kPathFileAccess;
+    case ENFILE: return errors::kTooManyFiles;
+    default: return errors::kPathFileAccess;
   }
 }
 

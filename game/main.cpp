@@ -13,5 +13,5 @@
 int main() {
   static constexpr game::GameBuild kBuild{GRILLI_STARTING_CASH, GRILLI_MODULE_NAME};
   return terminal::runTerminalProgram({kBuild.moduleName},
-                                     [](console::Console& con) { game::runGame(con, kBuild); });
+                                      [](console::Console& con) { game::runGame(con, kBuild); });
 }

@@ -75,21 +75,16 @@ console::ShellStatus shellStatusForError(int err) {
 
 console::ExecStatus execStatusForError(int err) {
   switch (err) {
-    case 0:
-      return console::ExecStatus::Ok;
+    case 0: return console::ExecStatus::Ok;
     case ENOENT:
-    case ENOTDIR:
-      return console::ExecStatus::NotFound;
+    case ENOTDIR: return console::ExecStatus::NotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
-    case ETXTBSY:
-      return console::ExecStatus::AccessDenied;
+    case ETXTBSY: return console::ExecStatus::AccessDenied;
     case EMFILE:
-    case ENFILE:
-      return console::ExecStatus::TooManyFiles;
-    default:
-      return console::ExecStatus::OtherFailure;
+    case ENFILE: return console::ExecStatus::TooManyFiles;
+    default: return console::ExecStatus::OtherFailure;
   }
 }
 

@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "cp437.h"
-#include "glyphs.h"
 #include "exit_report.h"
+#include "glyphs.h"
 #include "test_files.h"
 #include "tmux_session.h"
 

@@ -58,7 +58,6 @@ int rowOf(const std::vector<std::string>& rows, const std::string& text) {
   return 0;
 }
 
-
 TmuxSession::TmuxSession(const std::string& shellCommand) : TmuxSession(shellCommand, Options{}) {}
 
 TmuxSession::TmuxSession(const std::string& shellCommand, const Options& options) {

@@ -163,8 +163,8 @@ TEST(StatusScreen, MenuKeysLeadToTheirScreensInBothPhases) {
       runScripted(p, [&](Console& con) { game::runScreens(con, state, game::toStatus()); });
       const Reached& want = phase == GamePhase::CompetitorActive ? c.active : c.destroyed;
       EXPECT_NE(rowText(p.screen(), want.row).find(want.text), std::string::npos)
-          << "key " << c.key << ", " << (phase == GamePhase::CompetitorActive ? "active" : "destroyed")
-          << ":\n"
+          << "key " << c.key << ", "
+          << (phase == GamePhase::CompetitorActive ? "active" : "destroyed") << ":\n"
           << grilli::test::screenText(p.screen());
     }
   }

@@ -30,7 +30,8 @@ TEST(NumberLine, ReadsWhatTheMachineReads) {
 }
 
 TEST(NumberLine, RefusesWhatIsLeftOver) {
-  for (const char* line : {"12abc", "abc", "1,2", "5 k", "1.2.3", "E5", "&HZZ", "1E5.5", "--5", "$5"}) {
+  for (const char* line :
+       {"12abc", "abc", "1,2", "5 k", "1.2.3", "E5", "&HZZ", "1E5.5", "--5", "$5"}) {
     EXPECT_EQ(console::parseNumberLine(line).status, Status::Redo) << '"' << line << '"';
   }
 }

@@ -51,7 +51,8 @@ TEST(LineEditor, EditsInPlace) {
       {"end after home", cat(typed("abc"), {home, end}), "abc", 3},
       {"tab to eight", cat(typed("ab"), {"\t"}), "ab      ", 8},
       {"tab from eight", cat(typed("abcdefgh"), {"\t"}), "abcdefgh        ", 16},
-      {"other extended keys ignored", cat(typed("a"), {extendedKey(scan::kF1), extendedKey(scan::kUp)}), "a", 1},
+      {"other extended keys ignored",
+       cat(typed("a"), {extendedKey(scan::kF1), extendedKey(scan::kUp)}), "a", 1},
       {"control codes ignored", cat(typed("a"), {"\x01", "\x7f"}), "a\x7f", 2},
       {"cp437 letters", {"\x84", "\x94"}, "\x84\x94", 2},
   };
