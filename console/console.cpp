@@ -193,7 +193,9 @@ void Console::printerText(std::string_view text, bool lineEnd) {
   checkPrinter(platform_.printerWrite(bytes));
 }
 
-void Console::printerNumber(float value, bool lineEnd) { printerText(formatNumber(value), lineEnd); }
+void Console::printerNumber(float value, bool lineEnd) {
+  printerText(formatNumber(value), lineEnd);
+}
 
 void Console::finishPrinter() {
   const PrinterStatus status = platform_.printerFinish();

@@ -21,14 +21,9 @@ constexpr auto kPressEnter = "Paina enteriä jatkaaksesi."_cp;
 Next sabotageAttempt(console::Console& con, GameState& state) {
   state.cash = state.cash - 100;
   switch (sabotageDraw(con.random())) {
-    case 1:
-      state.sabotageOutcome = std::string(kNoticed);
-      break;
-    case 2:
-      state.sabotageOutcome = std::string(kNotNoticed);
-      break;
-    default:
-      break;  // the outcome keeps its value
+    case 1: state.sabotageOutcome = std::string(kNoticed); break;
+    case 2: state.sabotageOutcome = std::string(kNotNoticed); break;
+    default: break;  // the outcome keeps its value
   }
   if (state.sabotageOutcome == kNoticed.view()) {
     con.clearScreen();

@@ -10,9 +10,16 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 jobs=$(nproc 2>/dev/null || echo 2)
 
-format=$(command -v clang-format-14 || command -v clang-format)
-tidy=$(command -v clang-tidy-14 || command -v clang-tidy)
-run_tidy=$(command -v run-clang-tidy-14 || command -v run-clang-tidy)
+# The versioned name first, then the plain one.
+tool() {
+  command -v "$1-14" || command -v "$1" || {
+    echo "lint: $1 is missing (tools/dev.sh installs it)" >&2
+    return 1
+  }
+}
+format=$(tool clang-format)
+tidy=$(tool clang-tidy)
+run_tidy=$(tool run-clang-tidy)
 
 echo "== clang-format"
 git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$jobs" -n 16 "$format" --dry-run -Werror

@@ -24,10 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using console::ExecStatus;
 using console::PrinterStatus;
-using pieces::readFile;
-using pieces::ScopedEnv;
-using pieces::TempDir;
-using pieces::writeScript;
+using grilli::test::readFile;
+using grilli::test::ScopedEnv;
+using grilli::test::TempDir;
+using grilli::test::writeScript;
 
 // ---- printer ------------------------------------------------------------------
 

@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "cp437.h"
+#include "exit_report.h"
 #include "glyphs.h"
+#include "test_files.h"
 #include "tmux_session.h"
 
 namespace {
@@ -26,17 +28,15 @@ using e2e::readFile;
 using e2e::rowOf;
 using e2e::shellQuote;
 using e2e::TmuxSession;
+using grilli::test::ExitReport;
+using grilli::test::TempDir;
+using grilli::test::writeScript;
 
 const std::string kTitle = "Päätteen koe: merkit, värit ja näppäimet";
 
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
-}
-
-void writeScript(const fs::path& p, const std::string& body) {
-  std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
-  fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
 }
 
 bool hasRow(const std::vector<std::string>& rows, const std::string& text) {
@@ -78,21 +78,11 @@ class DemoTerminal : public testing::Test {
     std::string waitFor = "Näppäimet:";
   };
 
-  DemoTerminal() {
-    char name[] = "/tmp/grilli-e2e-XXXXXX";
-    dir_ = mkdtemp(name);
-    fs::copy_file(GRILLI_TERMINAL_DEMO, dir_ / "demo");
-  }
-  ~DemoTerminal() override {
-    session_.reset();
-    fs::remove_all(dir_);
-  }
+  DemoTerminal() { fs::copy_file(GRILLI_TERMINAL_DEMO, dir_ / "demo"); }
 
   void start(const Launch& launch) {
-    const std::string command = "sh " +
-                                shellQuote(std::string(GRILLI_E2E_DIR) + "/report_exit.sh") + " " +
-                                shellQuote((dir_ / "r").string()) + " env LC_ALL=C.UTF-8 " +
-                                launch.env + " " + shellQuote((dir_ / "demo").string());
+    const std::string command = report_.command("env LC_ALL=C.UTF-8 " + launch.env + " " +
+                                                shellQuote((dir_ / "demo").string()));
     session_ = std::make_unique<TmuxSession>(
         command, TmuxSession::Options{launch.cols, launch.rows, launch.cwd});
     ASSERT_TRUE(session_->waitForText(launch.waitFor)) << joined(session_->screen());
@@ -101,23 +91,15 @@ class DemoTerminal : public testing::Test {
 
   // The exit status the program ended with, once it has ended.
   int exitStatus(double timeoutSeconds = 10) {
-    const auto end =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    while (!fs::exists(dir_ / "r.status")) {
-      if (std::chrono::steady_clock::now() > end) {
-        ADD_FAILURE() << "the program did not end:\n" << joined(session_->screen());
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the file is complete
-    return std::atoi(readFile(dir_ / "r.status").c_str());
+    const std::optional<int> status = report_.status(timeoutSeconds);
+    if (!status) ADD_FAILURE() << "the program did not end:\n" << joined(session_->screen());
+    return status.value_or(-1);
   }
 
   // After the end: the terminal's mode and cursor are back, no alternate
   // screen was used, and the prompt stands below the emulated screen.
   void expectTerminalGivenBack() {
-    expectNormalMode(readFile(dir_ / "r.stty"));
+    expectNormalMode(report_.stty());
     ASSERT_TRUE(session_->waitForText("EXIT=")) << joined(session_->screen());
     EXPECT_EQ(session_->format("#{cursor_flag}"), "1");
     EXPECT_EQ(session_->format("#{alternate_on}"), "0");
@@ -160,7 +142,10 @@ class DemoTerminal : public testing::Test {
         5);
   }
 
-  fs::path dir_;
+  // The session ends before its directory goes.
+  TempDir temp_{"grilli-e2e"};
+  const fs::path dir_ = temp_.path();
+  ExitReport report_{dir_ / "r"};
   std::unique_ptr<TmuxSession> session_;
 };
 
@@ -647,10 +632,10 @@ TEST_F(DemoTerminal, UnknownTerminalTypeIsRefusedWithOneLine) {
   launch.waitFor = "EXIT=2";
   start(launch);
   EXPECT_EQ(exitStatus(), 2);
-  const std::string err = readFile(dir_ / "r.stderr");
+  const std::string err = report_.errors();
   EXPECT_NE(err.find("no-such-terminal"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  expectNormalMode(readFile(dir_ / "r.stty"));
+  expectNormalMode(report_.stty());
 }
 
 TEST_F(DemoTerminal, TerminalWithoutCursorAddressingIsRefusedWithOneLine) {

@@ -116,8 +116,8 @@ TEST_P(Customers, ComeFromTheCellOfBandWeatherAndMood) {
   // All five draws are taken every day, and the animation plays only while
   // the competitor exists.
   EXPECT_EQ(day.seedAfter, kSeedAfterFiveDraws);
-  EXPECT_EQ(day.platform.commands,
-            c.phase == kActive ? std::vector<std::string>{"play ajo.anm"} : std::vector<std::string>{});
+  EXPECT_EQ(day.platform.commands, c.phase == kActive ? std::vector<std::string>{"play ajo.anm"}
+                                                      : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -156,15 +156,19 @@ INSTANTIATE_TEST_SUITE_P(
         // Texts outside the table, the empty ones of a first draw of 0, and
         // texts that differ only in case bring nobody.
         CustomerCase{kActive, 0.1f, "", "KIVASTI", 0}, CustomerCase{kActive, 0.1f, "SELVÄ", "", 0},
-        CustomerCase{kActive, 6, "selvä", "KIVASTI", 0}, CustomerCase{kActive, 6, "SELVÄ ", "KIVASTI", 0},
+        CustomerCase{kActive, 6, "selvä", "KIVASTI", 0},
+        CustomerCase{kActive, 6, "SELVÄ ", "KIVASTI", 0},
         // CompetitorDestroyed: the mood is not consulted.
         CustomerCase{kDestroyed, 0.1f, "AURINKOINEN", "LOISTAVSTI", kDraw50},
-        CustomerCase{kDestroyed, -1, "SELVÄ", "", kDraw40}, CustomerCase{kDestroyed, 0.1f, "MYRSKYINEN", "", kDraw20},
+        CustomerCase{kDestroyed, -1, "SELVÄ", "", kDraw40},
+        CustomerCase{kDestroyed, 0.1f, "MYRSKYINEN", "", kDraw20},
         CustomerCase{kDestroyed, 0.1f, "USKOMATON...", "KIVASTI", kDraw10},
-        CustomerCase{kDestroyed, 0.2f, "AURINKOINEN", "", 0}, CustomerCase{kDestroyed, 4.99f, "AURINKOINEN", "", 0},
+        CustomerCase{kDestroyed, 0.2f, "AURINKOINEN", "", 0},
+        CustomerCase{kDestroyed, 4.99f, "AURINKOINEN", "", 0},
         CustomerCase{kDestroyed, 5, "SELVÄ", "LOISTAVSTI", kDraw30},
         CustomerCase{kDestroyed, 7.99f, "SATEINEN", "", kDraw20},
-        CustomerCase{kDestroyed, 7.99f, "USKOMATON...", "", 0}, CustomerCase{kDestroyed, 8, "SATEINEN", "", kDraw10},
+        CustomerCase{kDestroyed, 7.99f, "USKOMATON...", "", 0},
+        CustomerCase{kDestroyed, 8, "SATEINEN", "", kDraw10},
         CustomerCase{kDestroyed, 9, "AURINKOINEN", "", kDraw30},
         CustomerCase{kDestroyed, 8, "MYRSKYINEN", "IHAN KÄDELLEEN", 0},
         CustomerCase{kDestroyed, 6, "", "KIVASTI", 0}),

@@ -1,7 +1,6 @@
 // The animation player: its file checks, its frames and their pace, the key
 // that ends it, and the game's two animations.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "run_scripted.h"
 #include "scenes.h"
 #include "snapshot.h"
+#include "test_files.h"
 
 #ifndef GRILLI_GAME_DIR
 #error "GRILLI_GAME_DIR must name the game directory"
@@ -33,12 +33,6 @@ using grilli::test::ScriptedPlatform;
 // A fresh directory for the files of one test, removed afterwards.
 class PlayerTest : public ::testing::Test {
  protected:
-  PlayerTest() {
-    char name[] = "/tmp/grilli-play-XXXXXX";
-    dir_ = mkdtemp(name);
-  }
-  ~PlayerTest() override { fs::remove_all(dir_); }
-
   std::string file(const std::string& name, const std::string& text) {
     const fs::path path = dir_ / name;
     std::ofstream(path, std::ios::binary) << text;
@@ -53,7 +47,8 @@ class PlayerTest : public ::testing::Test {
     });
   }
 
-  fs::path dir_;
+  grilli::test::TempDir temp_{"grilli-play"};
+  const fs::path dir_ = temp_.path();
   std::ostringstream err_;
   bool ran_ = false;
 };

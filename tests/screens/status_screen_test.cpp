@@ -147,8 +147,7 @@ TEST(StatusScreen, MenuKeysLeadToTheirScreensInBothPhases) {
       {"2", {10, "Osta nakkeja tehtaalta"}, {10, "Osta nakkeja tehtaalta"}},
       {"3", {10, "Osta Ökä - colaa"}, {10, "Osta Ökä - colaa"}},
       {"4", {10, "Tilaa maustepakkauksia"}, {10, "Tilaa maustepakkauksia"}},
-      {"5", {10, "Ostat Ossin Grillikoju - seviettejä"},
-       {10, "Ostat Ossin Grillikoju - seviettejä"}},
+      {"5", {10, "Ostat Ossin Grillikoju"}, {10, "Ostat Ossin Grillikoju"}},
       {"6", {10, "Osta jäitä"}, {10, "Osta jäitä"}},
       {"7", {13, "Noniin, nyt ollaan itse asiassa"}, {13, "Haluaisit luultavasti"}},
       {"8", {13, "Haluatko maksaa velkasi? (k/e)?"}, {15, "Kuinka paljon otat velkaa??"}},
@@ -165,8 +164,8 @@ TEST(StatusScreen, MenuKeysLeadToTheirScreensInBothPhases) {
       runScripted(p, [&](Console& con) { game::runScreens(con, state, game::toStatus()); });
       const Reached& want = phase == GamePhase::CompetitorActive ? c.active : c.destroyed;
       EXPECT_NE(rowText(p.screen(), want.row).find(want.text), std::string::npos)
-          << "key " << c.key << ", " << (phase == GamePhase::CompetitorActive ? "active" : "destroyed")
-          << ":\n"
+          << "key " << c.key << ", "
+          << (phase == GamePhase::CompetitorActive ? "active" : "destroyed") << ":\n"
           << grilli::test::screenText(p.screen());
     }
   }

@@ -131,8 +131,8 @@ TEST(Tone, ARunOfTonesDoesNotDriftWhenWaitsOversleep) {
 }
 
 TEST(Rounding, HalvesGoToEven) {
-  const std::pair<double, long> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2},
-                                           {2.4999, 2}, {-3.5, -4}, {4.0, 4}};
+  const std::pair<double, long> cases[] = {{2.5, 2}, {3.5, 4},    {-2.5, -2}, {0.5, 0},
+                                           {1.5, 2}, {2.4999, 2}, {-3.5, -4}, {4.0, 4}};
   for (auto [v, n] : cases) EXPECT_EQ(console::roundHalfEven(v), n) << v;
 }
 
@@ -175,8 +175,12 @@ TEST(Random, ReseedReplacesBits8To23FromTheDouble) {
 TEST(Random, RunsThatNeverReseedDrawTheSameValues) {
   ScriptedPlatform p1(1000), p2(50000);
   std::vector<float> a, b;
-  runScripted(p1, [&](Console& con) { for (int i = 0; i < 5; ++i) a.push_back(con.random()); });
-  runScripted(p2, [&](Console& con) { for (int i = 0; i < 5; ++i) b.push_back(con.random()); });
+  runScripted(p1, [&](Console& con) {
+    for (int i = 0; i < 5; ++i) a.push_back(con.random());
+  });
+  runScripted(p2, [&](Console& con) {
+    for (int i = 0; i < 5; ++i) b.push_back(con.random());
+  });
   EXPECT_EQ(a, b);
 }
 
