@@ -102,7 +102,16 @@ ChildEnd waitForChild(pid_t pid, bool group, const WaitHooks& hooks, int& status
   const double limit = hooks.timeLimitSeconds > 0 ? nowSeconds() + hooks.timeLimitSeconds : 0;
   ChildEnd end = ChildEnd::Finished;
   while (!reaped(pid, status)) {
-    if (hooks.breakRequested && hooks.breakRequested()) {
+    bool stop = false;
+    try {
+      stop = hooks.breakRequested && hooks.breakRequested();
+    } catch (...) {
+      // Whatever the hook ran into, no child is left running behind it.
+      endChild(pid, group, endFd, status);
+      if (endFd >= 0) close(endFd);
+      throw;
+    }
+    if (stop) {
       end = ChildEnd::Interrupted;
       break;
     }
@@ -177,7 +186,13 @@ ChildResult runChild(const ChildLaunch& launch, const WaitHooks& hooks) {
     } else {
       // The exec has happened (the report pipe closed), and with it the
       // child's new session: its group can be ended as a whole from here on.
-      result.end = waitForChild(pid, launch.ownSession, hooks, result.waitStatus);
+      try {
+        result.end = waitForChild(pid, launch.ownSession, hooks, result.waitStatus);
+      } catch (...) {
+        untrackChild();
+        close(report[0]);
+        throw;
+      }
     }
     untrackChild();
   }

@@ -233,9 +233,15 @@ void TerminalPlatform::takeBack() {
 console::ShellStatus TerminalPlatform::runShell(std::string_view commandLine) {
   // The command's output starts where the emulated cursor stands.
   session_->lend(renderer_->cursorRow(*latest_), renderer_->cursorCol(*latest_));
-  // The terminal is the command's now: a Break reaches us as SIGINT.
+  // The terminal is the command's now: a Break reaches us as SIGINT, and
+  // only a terminal that has gone is looked for (its keys are the
+  // command's).
   sys::WaitHooks hooks;
-  hooks.breakRequested = [] { return Guard::interruptPending(); };
+  hooks.breakRequested = [] {
+    pollfd p{STDIN_FILENO, 0, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & kGone)) sys::endAsHangUp();
+    return Guard::interruptPending();
+  };
   const sys::ShellRun run = sys::runShellCommand(commandLine, ownDir_, hooks);
   takeBack();
   return run.status;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "child_process.h"
@@ -226,6 +227,15 @@ TEST_F(ProgramFiles, WaitForAChildEndsAtABreakOrAtTheTimeLimit) {
   const sys::ChildResult r = sys::runChild(launch, hooks);
   EXPECT_EQ(r.end, sys::ChildEnd::Interrupted);
   EXPECT_TRUE(WIFSIGNALED(r.waitStatus) && WTERMSIG(r.waitStatus) == SIGTERM);
+
+  // A hook that fails leaves no child behind it.
+  hooks.breakRequested = []() -> bool {
+    if (readFile("child.pid").empty()) return false;
+    throw std::runtime_error("hook");
+  };
+  launch.args = {"sh", "-c", "echo $$ > child.pid; exec sleep 100000"};
+  EXPECT_THROW(sys::runChild(launch, hooks), std::runtime_error);
+  EXPECT_TRUE(processEnds("child.pid"));
 
   sys::WaitHooks limited;
   limited.timeLimitSeconds = 0.2;

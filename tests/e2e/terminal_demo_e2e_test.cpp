@@ -485,6 +485,28 @@ TEST_F(DemoTerminal, TerminalThatGoesAwayWithoutAHangUpEndsTheProgram) {
   if (!ended) kill(pid, SIGKILL);
 }
 
+TEST_F(DemoTerminal, TerminalThatGoesAwayWhileACommandRunsEndsBoth) {
+  writeScript(dir_ / "apu", "echo $$ > apu.pid; echo APU; sleep 100000");
+  Launch launch;
+  launch.env = "setsid";
+  start(launch);
+  const pid_t pid = programPid();
+  ASSERT_GT(pid, 0);
+  session_->keys({"s"});
+  ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
+  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  ASSERT_GT(child, 0);
+  const pid_t childGroup = getpgid(child);
+  session_->tmux({"kill-server"});
+  for (const pid_t p : {pid, child}) {
+    const bool ended = ends(p, 3);
+    EXPECT_TRUE(ended) << readFile("/proc/" + std::to_string(p) + "/stat");
+    if (!ended) kill(p, SIGKILL);
+  }
+  // Whatever the command started goes with it, even when the check failed.
+  if (childGroup > 0 && childGroup != getpgrp()) kill(-childGroup, SIGKILL);
+}
+
 // The one-letter state of a process (R, S, T, Z ...), or 0 when it is gone.
 char processState(pid_t pid) {
   const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
@@ -556,6 +578,21 @@ TEST_F(DemoTerminal, StopAndContinueWhileACommandRunsLeaveTheProgramsModeAfterIt
   EXPECT_TRUE(session_->waitFor([&](const std::vector<std::string>&) {
     return modeFlags(*session_) == "0 1 1";
   })) << modeFlags(*session_);
+}
+
+TEST_F(DemoTerminal, BreakWhileACommandRunsEndsTheCommandAndTheProgram) {
+  writeScript(dir_ / "apu", "echo $$ > apu.pid; echo APU; sleep 100000");
+  start();
+  session_->keys({"s"});
+  ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
+  session_->keys({"C-c"});
+  ASSERT_TRUE(session_->waitForText("*Break*", 5)) << joined(session_->screen());
+  answerReport();
+  EXPECT_EQ(exitStatus(), 130);
+  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  ASSERT_GT(child, 0);
+  EXPECT_TRUE(ends(child, 3));
+  expectTerminalGivenBack();
 }
 
 TEST_F(DemoTerminal, CommandStillRunningEndsWithTheProgram) {
