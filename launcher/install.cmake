@@ -25,9 +25,11 @@ set(GRILLI_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/${GRILLI_INSTALL_NAME}.6.gz)
 if(SCDOC_PROGRAM AND GZIP_PROGRAM)
   add_custom_command(
     OUTPUT ${GRILLI_MAN_PAGE}
-    COMMAND sh -c "\"$0\" < \"$1\" | \"$2\" -9n > \"$3\"" ${SCDOC_PROGRAM}
-            ${CMAKE_CURRENT_SOURCE_DIR}/${GRILLI_INSTALL_NAME}.6.scd ${GZIP_PROGRAM}
-            ${GRILLI_MAN_PAGE}
+    COMMAND sh -c "\"$0\" < \"$1\" > \"$2\"" ${SCDOC_PROGRAM}
+            ${CMAKE_CURRENT_SOURCE_DIR}/${GRILLI_INSTALL_NAME}.6.scd
+            ${CMAKE_CURRENT_BINARY_DIR}/${GRILLI_INSTALL_NAME}.6
+    COMMAND sh -c "\"$0\" -9n < \"$1\" > \"$2\"" ${GZIP_PROGRAM}
+            ${CMAKE_CURRENT_BINARY_DIR}/${GRILLI_INSTALL_NAME}.6 ${GRILLI_MAN_PAGE}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${GRILLI_INSTALL_NAME}.6.scd
     COMMENT "Writing the manual page ossin-grillikoju(6)"
     VERBATIM)

@@ -23,6 +23,7 @@ PACKAGES=(
   dpkg-dev lintian                       # the Debian package and its check
   desktop-file-utils appstream man-db    # checks of the desktop entry, metainfo, manual
   libxml2-utils                          # and of the SVG icon
+  xvfb xdotool                           # the installed window under a display of its own
 )
 
 install_missing() {

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
 
 #include "stand_icon.h"
 
@@ -62,6 +66,53 @@ TEST(StandIcon, EverySizeIsTheStandCentredInItsProportionsWithTheRoofOnTop) {
     const Rgba roof = at(icon, size / 2, y);
     EXPECT_EQ((Rgba{roof[0], roof[1], roof[2], 255}), kRoofRed);
   }
+}
+
+TEST(StandIcon, TheSvgPaintsEveryPixelOfTheArtInItsColourAndNothingElse) {
+  const render::Frame art = icon::standArt();
+  // The rectangles back on the art's grid: rows kPixelAspect tall, the
+  // first opaque pixel of the art where the topmost and leftmost edges are.
+  struct Rect {
+    double x, y, width, height;
+    unsigned rgb;
+  };
+  std::vector<Rect> rects;
+  std::istringstream svg(icon::artSvg(art));
+  for (std::string line; std::getline(svg, line);) {
+    Rect r{};
+    if (std::sscanf(line.c_str(),
+                    "<rect x=\"%lf\" y=\"%lf\" width=\"%lf\" height=\"%lf\" fill=\"#%x\"", &r.x,
+                    &r.y, &r.width, &r.height, &r.rgb) == 5) {
+      rects.push_back(r);
+    }
+  }
+  ASSERT_FALSE(rects.empty());
+  double left = 1e9, top = 1e9;
+  for (const Rect& r : rects) left = std::min(left, r.x), top = std::min(top, r.y);
+  int firstX = art.width, firstY = art.height;
+  for (int y = 0; y < art.height; ++y) {
+    for (int x = 0; x < art.width; ++x) {
+      if (at(art, x, y)[3] != 0) firstX = std::min(firstX, x), firstY = std::min(firstY, y);
+    }
+  }
+  render::Frame painted;
+  painted.width = art.width, painted.height = art.height;
+  painted.rgba.assign(art.rgba.size(), 0);
+  for (const Rect& r : rects) {
+    const int x0 = firstX + static_cast<int>(std::lround(r.x - left));
+    const int y0 = firstY + static_cast<int>(std::lround((r.y - top) / icon::kPixelAspect));
+    const int rows = static_cast<int>(std::lround(r.height / icon::kPixelAspect));
+    for (int y = y0; y < y0 + rows; ++y) {
+      for (int x = x0; x < x0 + static_cast<int>(r.width); ++x) {
+        ASSERT_TRUE(x >= 0 && x < art.width && y >= 0 && y < art.height);
+        std::uint8_t* p = &painted.rgba[static_cast<std::size_t>((y * art.width + x) * 4)];
+        ASSERT_EQ(p[3], 0) << "painted twice at " << x << "," << y;
+        p[0] = static_cast<std::uint8_t>(r.rgb >> 16), p[1] = static_cast<std::uint8_t>(r.rgb >> 8);
+        p[2] = static_cast<std::uint8_t>(r.rgb), p[3] = 255;
+      }
+    }
+  }
+  EXPECT_TRUE(painted.rgba == art.rgba);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ xmllint --noout "$share/icons/hicolor/scalable/apps/ossin-grillikoju.svg" || fai
 # ---- the command line
 game=$share/ossin-grillikoju
 for program in launcher helppo.PEL keski.PEL vaikea.PEL window; do
-  printf '#!/bin/sh\nprintf "%%s|%%s|%%s\\n" "${0##*/}" "$*" "${GRILLI_GRAPHICS-}"\n' \
-    >"$game/$program"
+  printf '#!/bin/sh\nprintf "%%s|%%s|%%s\\n" "${0##*/}" "$*" "${GRILLI_GRAPHICS-}"\n%s\n' \
+    'exit "${STAND_IN_STATUS:-0}"' >"$game/$program"
   chmod +x "$game/$program"
 done
 
@@ -60,8 +60,9 @@ runDetached() {
 # Runs a shell line in a terminal of its own (script's pseudo-terminal);
 # sets out to what the terminal showed, and status.
 runInTerminal() {
-  out=$(script -qec "$1" /dev/null </dev/null | tr -d '\r' | shown)
-  status=${PIPESTATUS[0]}
+  script -qec "$1" /dev/null </dev/null >"$tmp/terminal"
+  status=$?
+  out=$(tr -d '\r' <"$tmp/terminal" | shown)
 }
 
 expectStarted() {  # expected-line description
@@ -95,6 +96,14 @@ out=$(shown "$tmp/shown")
 expectStarted "window|GAME/keski.PEL|" "output elsewhere with a display: the window"
 runInTerminal "DISPLAY=:99 $q --level keski </dev/null"
 expectStarted "window|GAME/keski.PEL|" "input elsewhere with a display: the window"
+# The host finds no display (its status 3): the terminal after all; any
+# other status of the host is the game's own and ends the command.
+runInTerminal "STAND_IN_STATUS=3 DISPLAY=:99 $q --level keski >$(printf '%q' "$tmp/shown")"
+[ "$status" -eq 3 ] && [ "$out" = "keski.PEL||" ] && [ "$(shown "$tmp/shown")" = "window|GAME/keski.PEL|" ] ||
+  fail "a window without a display falls back to the terminal: '$out', status $status"
+runInTerminal "STAND_IN_STATUS=1 DISPLAY=:99 $q </dev/null"
+[ "$status" -eq 1 ] && [ "$out" = "window|GAME/launcher|" ] ||
+  fail "the window's other statuses end the command: '$out', status $status"
 
 mkdir "$tmp/elsewhere"
 ln -s "$command" "$tmp/elsewhere/peli"

@@ -24,7 +24,9 @@ fi
 
 tmp=$(mktemp -d)
 installing=no
+xvfb=
 cleanup() {
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
   # However the test ends, the package does not stay installed.
   if [ "$installing" = yes ]; then
     DEBIAN_FRONTEND=noninteractive apt-get purge -y "$name" >/dev/null 2>&1 ||
@@ -92,6 +94,42 @@ set -e
 [ "$(man -w "$name")" = "/usr/share/man/man6/$name.6.gz" ]
 desktop-file-validate "/usr/share/applications/$name.desktop"
 appstreamcli validate --no-net /usr/share/metainfo/*grillikoju*.metainfo.xml
+
+step "the installed window, as the desktop entry opens it, under Xvfb"
+grep -qx "Exec=\"$command\" --window" "/usr/share/applications/$name.desktop"
+for n in $(seq 99 199); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+done
+Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+export DISPLAY=:$n
+# Started as from a menu: no terminal anywhere.
+SDL_AUDIODRIVER=dummy setsid "$command" --window </dev/null >"$tmp/window.out" 2>"$tmp/window.err" &
+game=$!
+window=$(timeout 10 xdotool search --sync --name '^Ossin Grillikoju$' | head -1)
+[ -n "$window" ] || { echo "no window opened"; cat "$tmp/window.err"; exit 1; }
+xdotool windowfocus --sync "$window"
+sleep 0.5
+# A key ends the intro (or, once it is over, the rules), the next the rules
+# (or does nothing at the menu), and Esc at the menu leaves; the host then
+# says in its title that the program ended, and a key closes the window.
+for key in x x Escape; do
+  sleep 1
+  xdotool key "$key"
+done
+timeout 10 xdotool search --sync --name 'ohjelma' >/dev/null ||
+  { echo "the launcher in the window did not end at Esc"; exit 1; }
+xdotool key x
+set +e
+wait "$game"
+status=$?
+set -e
+[ "$status" -eq 0 ] || { echo "the window's launcher ended with status $status"; exit 1; }
+kill "$xvfb"
+wait "$xvfb" 2>/dev/null || true
+xvfb=
+unset DISPLAY
 
 step "what the install changed"
 # Only the package's own paths may have come or changed.

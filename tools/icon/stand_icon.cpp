@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "canvas.h"
 #include "scenery.h"
@@ -100,8 +101,42 @@ render::Frame fitToSquare(const render::Frame& art, int size) {
 }
 
 std::string artSvg(const render::Frame& art) {
-  // The art's rows are kPixelAspect tall; each row's rectangles end where
-  // the next row's begin, so no seam shows between them.
+  // A run of like pixels in a row, grown downwards while the rows below
+  // have the same run.
+  struct Run {
+    int x, width, firstRow, rows;
+    std::uint32_t rgb;
+  };
+  std::vector<Run> done, open;
+  for (int y = 0; y < art.height; ++y) {
+    std::vector<Run> row;
+    for (int x = 0; x < art.width;) {
+      const std::uint8_t* p = pixel(art, x, y);
+      int end = x + 1;
+      while (end < art.width && std::equal(p, p + 4, pixel(art, end, y))) ++end;
+      if (p[3] != 0)
+        row.push_back({x, end - x, y, 1, std::uint32_t(p[0] << 16 | p[1] << 8 | p[2])});
+      x = end;
+    }
+    for (Run& r : row) {
+      const auto above = std::find_if(open.begin(), open.end(), [&](const Run& o) {
+        return o.x == r.x && o.width == r.width && o.rgb == r.rgb;
+      });
+      if (above != open.end())
+        r = {above->x, above->width, above->firstRow, above->rows + 1, r.rgb};
+    }
+    for (const Run& o : open) {
+      if (std::none_of(row.begin(), row.end(),
+                       [&](const Run& r) { return r.firstRow == o.firstRow && r.x == o.x; })) {
+        done.push_back(o);
+      }
+    }
+    open = std::move(row);
+  }
+  done.insert(done.end(), open.begin(), open.end());
+
+  // The art's rows are kPixelAspect tall; a rectangle ends where the one
+  // below begins, so no seam shows between them.
   const double height = art.height * kPixelAspect;
   const double side = std::max<double>(art.width, height) * 16 / 14;
   const double left = (side - art.width) / 2, top = (side - height) / 2;
@@ -111,21 +146,13 @@ std::string artSvg(const render::Frame& art) {
                 "viewBox=\"0 0 %.3f %.3f\" shape-rendering=\"crispEdges\">\n",
                 side, side, side, side);
   std::string svg = line;
-  for (int y = 0; y < art.height; ++y) {
-    const double y0 = top + y * kPixelAspect, y1 = top + (y + 1) * kPixelAspect;
-    for (int x = 0; x < art.width;) {
-      const std::uint8_t* p = pixel(art, x, y);
-      int end = x + 1;
-      while (end < art.width && std::equal(p, p + 4, pixel(art, end, y))) ++end;
-      if (p[3] != 0) {
-        std::snprintf(line, sizeof line,
-                      "<rect x=\"%.3f\" y=\"%.3f\" width=\"%d\" height=\"%.3f\" "
-                      "fill=\"#%02x%02x%02x\"/>\n",
-                      left + x, y0, end - x, y1 - y0, p[0], p[1], p[2]);
-        svg += line;
-      }
-      x = end;
-    }
+  for (const Run& r : done) {
+    const double y0 = top + r.firstRow * kPixelAspect;
+    const double y1 = top + (r.firstRow + r.rows) * kPixelAspect;
+    std::snprintf(line, sizeof line,
+                  "<rect x=\"%.3f\" y=\"%.3f\" width=\"%d\" height=\"%.3f\" fill=\"#%06x\"/>\n",
+                  left + r.x, y0, r.width, y1 - y0, static_cast<unsigned>(r.rgb));
+    svg += line;
   }
   svg += "</svg>\n";
   return svg;

@@ -1,8 +1,10 @@
 // Writes the screenshot of the AppStream metainfo: the status screen of a
 // fresh game as the VGA shows it, rendered to a PNG file given as the only
-// argument. The game runs on a platform of this program's own that lets it go
-// to its first wait for a key and stops it there; the clock stands still at
-// noon, so the mood and the weather drawn are the same in every build.
+// argument. The game runs on a platform of this program's own that gives it
+// no keys and stops it once it polls for them on a screen that no longer
+// changes (the status screen prints its prompt after the first poll); the
+// clock stands still at noon, so the mood and the weather drawn are the same
+// in every build.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -15,15 +17,26 @@
 
 namespace {
 
-// Thrown at the first wait for a key: the screen is ready.
+// Thrown when the screen is ready: the same at two polls for keys in a row.
 struct ScreenReady {};
+// Thrown when the screen does not settle.
+struct ScreenRestless {};
 
-class FirstWaitPlatform : public console::Platform {
+// What the player sees of two screens is the same.
+bool sameView(const console::Screen& a, const console::Screen& b) {
+  return a.mode == b.mode && a.cells == b.cells && a.video == b.video && a.dac == b.dac;
+}
+
+class SettledScreenPlatform : public console::Platform {
  public:
   const std::optional<console::Screen>& screen() const { return screen_; }
 
   void present(const console::Screen& screen) override { screen_ = screen; }
-  void collectKeys(double, std::vector<console::Key>&) override { throw ScreenReady{}; }
+  void collectKeys(double, std::vector<console::Key>&) override {
+    if (screen_ && atLastPoll_ && sameView(*screen_, *atLastPoll_)) throw ScreenReady{};
+    if (++polls_ > kMaxPolls) throw ScreenRestless{};
+    atLastPoll_ = screen_;
+  }
   bool takeBreak() override { return false; }
   double monotonicSeconds() override { return 0; }
   double secondsSinceMidnight() override { return kNoon; }
@@ -43,7 +56,10 @@ class FirstWaitPlatform : public console::Platform {
 
  private:
   static constexpr double kNoon = 12 * 3600.0;
+  static constexpr int kMaxPolls = 10000;
   std::optional<console::Screen> screen_;
+  std::optional<console::Screen> atLastPoll_;
+  int polls_ = 0;
 };
 
 }  // namespace
@@ -53,14 +69,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
     return 2;
   }
-  FirstWaitPlatform platform;
+  SettledScreenPlatform platform;
   try {
     console::Console con(platform, {game::kKeski.moduleName});
     game::runGame(con, game::kKeski);
+    std::fprintf(stderr, "%s: the game ended without waiting for a key\n", argv[0]);
+    return 1;
   } catch (const ScreenReady&) {
-  }
-  if (!platform.screen()) {
-    std::fprintf(stderr, "%s: the game showed nothing before it waited\n", argv[0]);
+  } catch (const ScreenRestless&) {
+    std::fprintf(stderr, "%s: the screen kept changing while the game polled\n", argv[0]);
     return 1;
   }
   render::Frame frame;
