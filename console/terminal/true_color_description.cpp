@@ -66,7 +66,7 @@ std::optional<CompiledDescription> CompiledDescription::compile(const std::strin
   // TERM's own description may come from TERMINFO, TERMINFO_DIRS or ~/.terminfo.
   launch.env = sys::environmentWithPath(path ? path : "/usr/bin:/bin");
   launch.stdinFd = launch.stdoutFd = launch.stderrFd = devNull;
-  launch.ownProcessGroup = true;
+  launch.ownSession = true;
   const sys::ChildResult r = sys::runChild(launch);
   if (devNull >= 0) close(devNull);
   if (r.startError != 0 || !WIFEXITED(r.waitStatus) || WEXITSTATUS(r.waitStatus) != 0) {
