@@ -154,9 +154,9 @@ std::string_view protocolName(PictureProtocol protocol) {
 }
 
 std::string_view terminalQuery() {
-  static const std::string query =
+  static const std::string kQuery =
       std::string(kKittyQuery) + std::string(kCellSizeQuery) + std::string(kDeviceAttributesQuery);
-  return query;
+  return kQuery;
 }
 
 bool needsQuery(const TerminalHints& hints, bool cellSizeKnown) {
