@@ -233,4 +233,35 @@ TEST_F(XtermTerminal, SixelPictureInItsOwnColoursAt4To3AndNoPixelsLeftAfterTheKe
       << " pixels of the picture are left over the text";
 }
 
+TEST_F(XtermTerminal, ANewWindowSizeMovesThePictureAndLeavesNoPixelsBehind) {
+  start((dir_ / "kuva").string(), {{"-ti", "vt340"}, kTrueColourEnv});
+  ASSERT_TRUE(session_->waitFor(colourRowsShown)) << "the colour rows did not appear";
+  session_->key("space");
+  // At 80x25 the picture covers the columns from pixel 80 to 720.
+  auto pictureAt = [](int left) {
+    return [left](const Image& image) {
+      int lit = 0;
+      for (int y = 100; y < 400; y += 10) lit += image.at(left + 20, y) != Rgb{0, 0, 0} ? 1 : 0;
+      return lit > 20;
+    };
+  };
+  ASSERT_TRUE(session_->waitFor(pictureAt(80))) << "no picture";
+  // 100x30: the 80x25 screen stands 10 columns and 2 rows in, the picture
+  // (now the 25 rows' 498 pixels high, 664 wide) from pixel 168 on.
+  session_->resize(100, 30);
+  int stale = 0;
+  EXPECT_TRUE(session_->waitFor(
+      [&](const Image& image) {
+        if (!pictureAt(168)(image)) return false;
+        stale = 0;
+        for (int y = 0; y < image.height; ++y) {
+          for (int x = 0; x < 160; ++x) stale += image.at(x, y) != Rgb{0, 0, 0} ? 1 : 0;
+        }
+        return stale == 0;
+      },
+      10, 100, 30))
+      << stale << " pixels left of the picture where the old one stood";
+  session_->key("space");
+}
+
 }  // namespace

@@ -128,12 +128,17 @@ void XtermSession::key(const std::string& name) const {
   runCommand({"env", "DISPLAY=" + display_, "xdotool", "key", name});
 }
 
-Image XtermSession::screenshot() const {
+Image XtermSession::screenshot(int cols, int rows) const {
   const std::string size =
-      std::to_string(kCols * kCellWidth) + "x" + std::to_string(kRows * kCellHeight) + "+0+0";
+      std::to_string(cols * kCellWidth) + "x" + std::to_string(rows * kCellHeight) + "+0+0";
   return parsePpm(runCommand({"import", "-display", display_, "-window", "root", "-crop", size,
                               "+repage", "-depth", "8", "ppm:-"})
                       .out);
+}
+
+void XtermSession::resize(int cols, int rows) const {
+  runCommand({"env", "DISPLAY=" + display_, "xdotool", "search", "--class", "xterm", "windowsize",
+              std::to_string(cols * kCellWidth), std::to_string(rows * kCellHeight)});
 }
 
 bool XtermSession::running() const {
@@ -142,10 +147,10 @@ bool XtermSession::running() const {
 }
 
 bool XtermSession::pollScreenshot(const std::function<bool(const Image&)>& predicate,
-                                  double timeoutSeconds) const {
+                                  double timeoutSeconds, int cols, int rows) const {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   for (;;) {
-    const Image image = screenshot();
+    const Image image = screenshot(cols, rows);
     if (image.width > 0 && predicate(image)) return true;
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));

@@ -47,24 +47,27 @@ class XtermSession {
   bool started() const { return xterm_ > 0; }
   // xdotool key names ("a", "Return").
   void key(const std::string& name) const;
-  // The 80x25 cell area.
-  Image screenshot() const;
-  // Waits until the predicate holds for a screenshot; false after `timeout`.
+  // The window's first `cols` x `rows` cells (the 80x25 area by default).
+  Image screenshot(int cols = 80, int rows = 25) const;
+  // A new size of the window, in cells.
+  void resize(int cols, int rows) const;
+  // Waits until the predicate holds for a screenshot of the first `cols` x
+  // `rows` cells; false after `timeout`.
   template <typename Predicate>
-  bool waitFor(Predicate predicate, double timeoutSeconds = 10) const;
+  bool waitFor(Predicate predicate, double timeoutSeconds = 10, int cols = 80, int rows = 25) const;
   bool running() const;
 
  private:
-  bool pollScreenshot(const std::function<bool(const Image&)>& predicate,
-                      double timeoutSeconds) const;
+  bool pollScreenshot(const std::function<bool(const Image&)>& predicate, double timeoutSeconds,
+                      int cols, int rows) const;
   std::string display_;
   pid_t xvfb_ = -1;
   mutable pid_t xterm_ = -1;
 };
 
 template <typename Predicate>
-bool XtermSession::waitFor(Predicate predicate, double timeoutSeconds) const {
-  return pollScreenshot(predicate, timeoutSeconds);
+bool XtermSession::waitFor(Predicate predicate, double timeoutSeconds, int cols, int rows) const {
+  return pollScreenshot(predicate, timeoutSeconds, cols, rows);
 }
 
 }  // namespace e2e
