@@ -705,6 +705,30 @@ TEST_F(DemoTerminal, CommandRunsInTheNormalModeFromTheProgramsDirectory) {
   EXPECT_EQ(exitStatus(), 0);
 }
 
+TEST_F(DemoTerminal, ProgramsItStartsShowThePictureAsItDecided) {
+  // Decided once: inside tmux the blocks, and a player's choice as it was
+  // given; the game after the launcher and the animation player ask nothing.
+  struct Case {
+    const char* env;
+    const char* seen;
+  };
+  for (const Case c : {Case{"GRILLI_GRAPHICS=auto", "blocks"}, Case{"", "blocks"},
+                       Case{"GRILLI_GRAPHICS=Sixel", "sixel"}}) {
+    SCOPED_TRACE(c.env);
+    fs::remove(dir_ / "apu.graphics");
+    writeScript(dir_ / "apu", "echo \"$GRILLI_GRAPHICS\" > apu.graphics; echo APU; sleep 0.3");
+    Launch launch;
+    launch.env = c.env;
+    start(launch);
+    session_->keys({"s"});
+    ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
+    EXPECT_EQ(readFile(dir_ / "apu.graphics"), std::string(c.seen) + "\n");
+    session_->keys({"q"});
+    EXPECT_EQ(exitStatus(), 0);
+    fs::remove(dir_ / "r.status");
+  }
+}
+
 TEST_F(DemoTerminal, ProgramReplacesItselfAndKeepsTheScreen) {
   fs::copy_file(dir_ / "demo", dir_ / "toinen.PEL");
   start();
