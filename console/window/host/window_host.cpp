@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "png_file.h"
 #include "program_group.h"
 #include "render.h"
+#include "screen_log.h"
 #include "screenshot_path.h"
 #include "timing_log.h"
 #include "tone_player.h"
@@ -30,6 +32,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr char kTitle[] = "Ossin Grillikoju";
+constexpr char kWindowClass[] = "ossin-grillikoju";
 constexpr char kEndedTitle[] =
     "Ossin Grillikoju \u2013 ohjelma päättyi, mikä tahansa näppäin sulkee";
 // How long the programs get to end by themselves after the window closes.
@@ -112,6 +115,7 @@ class Host {
   HostOptions options_;
   Clock::time_point start_;
   TimingLog timing_;
+  ScreenLog screenLog_;
   std::unique_ptr<WindowView> view_;
   std::unique_ptr<Channel> channel_;
   std::unique_ptr<ConnectionReader> reader_;
@@ -236,7 +240,10 @@ void Host::showIfChanged() {
   render::renderScreen(*screen_, phase, frame_);
   view_->show(frame_);
   shownPhase_ = phase;
-  if (frameIsNew_) timing_.framePresented();
+  if (frameIsNew_) {
+    timing_.framePresented();
+    screenLog_.framePresented(*screen_);
+  }
   frameIsNew_ = false;
 }
 
@@ -276,6 +283,8 @@ std::optional<Clock::time_point> Host::nextWake() {
 
 int Host::run() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window's class, by which desktops match it to the game's entry.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "window: ei näyttöä, jolle avata ikkuna (%s)\n", SDL_GetError());
