@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build, play and test on a Debian 12 machine.
 #   tools/dev.sh play    install what is missing, build, start the game
+#   tools/dev.sh window  install what is missing, build, open the game in a window
 #   tools/dev.sh test    install what is missing, build, run every test
 #   tools/dev.sh build   install what is missing and build
 #   tools/dev.sh bench   run the benchmarks (after a build)
@@ -15,6 +16,7 @@ PACKAGES=(
   libgtest-dev tmux                      # unit, screen and end-to-end tests
   clang-14 libclang-rt-14-dev            # libFuzzer and the sanitizers
   console-data libpng-dev                # the VGA font of the renderer, PNG images
+  libx11-dev xvfb xdotool imagemagick    # the window's tests: a display, keys, screenshots
 )
 
 install_missing() {
@@ -67,6 +69,11 @@ case "${1:-}" in
     build
     exec build/game/launcher
     ;;
+  window)
+    install_missing
+    build
+    exec build/game/window "${@:2}"
+    ;;
   test)
     install_missing
     build
@@ -81,7 +88,7 @@ case "${1:-}" in
     exec bash bench/run_all.sh build
     ;;
   *)
-    echo "usage: tools/dev.sh play|test|build|bench" >&2
+    echo "usage: tools/dev.sh play|window|test|build|bench" >&2
     exit 2
     ;;
 esac
