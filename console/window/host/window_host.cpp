@@ -216,6 +216,7 @@ void Host::handle(const SDL_Event& event) {
 
 void Host::takeInbox() {
   ConnectionReader::Inbox inbox = reader_->take();
+  timing_.messagesReceived(inbox.bytes);
   if (inbox.frame) {
     screen_ = std::move(inbox.frame);
     frameIsNew_ = true;
