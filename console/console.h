@@ -62,9 +62,9 @@ enum class RuntimeErrorCode : int {
 };
 
 // The exit statuses of the ends below.
-inline constexpr int kExitNormal = 0;         // `endProgram`, or the body returned
-inline constexpr int kExitRuntimeError = 1;   // a fatal run-time error
-inline constexpr int kExitBreak = 130;        // Ctrl+C or Ctrl+Break, as a shell reports SIGINT
+inline constexpr int kExitNormal = 0;        // `endProgram`, or the body returned
+inline constexpr int kExitRuntimeError = 1;  // a fatal run-time error
+inline constexpr int kExitBreak = 130;       // Ctrl+C or Ctrl+Break, as a shell reports SIGINT
 
 struct ProgramEnd {
   virtual ~ProgramEnd() = default;
@@ -87,7 +87,6 @@ struct RuntimeError : ProgramEnd {
 
 // Ctrl+C or Ctrl+Break.
 struct BreakRequested : ProgramEnd {};
-
 
 // The VGA DAC's ports: 3C8h sets the entry at which writing starts, each
 // write to 3C9h stores the next component (red, green, blue, then the next

@@ -136,7 +136,9 @@ struct Bytes {
 consteval std::size_t countCharacters(std::string_view s) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < s.size(); ++n) {
-    if (nextByte(s, i) < 0) throw "a screen text has malformed UTF-8 or a character that code page 437 lacks";
+    if (nextByte(s, i) < 0) {
+      throw "a screen text has malformed UTF-8 or a character that code page 437 lacks";
+    }
   }
   return n;
 }

@@ -53,7 +53,9 @@ void TextScreen::showField(FieldStart& start, std::string_view text, std::size_t
     if (cell < 0 || cell >= kScreenCells) return;
     s_.cells[static_cast<std::size_t>(cell)] = Cell{ch, static_cast<std::uint8_t>(color)};
   };
-  for (int i = 0; i < length; ++i) put(base + i, static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < length; ++i) {
+    put(base + i, static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]));
+  }
   for (int i = length; i < static_cast<int>(shownLength); ++i) put(base + i, ' ');
   const int at = std::min(base + static_cast<int>(cursor), kScreenCells - 1);
   if (at > base && at % kCols == 0 && cursor == text.size()) {

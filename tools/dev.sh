@@ -2,9 +2,12 @@
 # Set-up, build, play and test on a Debian 12 machine.
 #   tools/dev.sh play    install what is missing, build, start the game
 #   tools/dev.sh window  install what is missing, build, open the game in a window
-#   tools/dev.sh test    install what is missing, build, run every test
+#   tools/dev.sh test    install what is missing, build, lint, run every test (the
+#                        package test installs and purges the package)
 #   tools/dev.sh build   install what is missing and build
 #   tools/dev.sh bench   run the benchmarks (after a build)
+#   tools/dev.sh package install what is missing, build, and make the Debian
+#                        package build/ossin-grillikoju_VERSION_ARCH.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +19,13 @@ PACKAGES=(
   libgtest-dev tmux                      # unit, screen and end-to-end tests
   clang-14 libclang-rt-14-dev            # libFuzzer and the sanitizers
   console-data libpng-dev                # the VGA font of the renderer, PNG images
-  libx11-dev xvfb xdotool imagemagick    # the window's tests: a display, keys, screenshots
+  clang-format clang-tidy                # tools/lint.sh
+  scdoc                                  # the manual page
+  dpkg-dev lintian                       # the Debian package and its check
+  desktop-file-utils appstream man-db    # checks of the desktop entry, metainfo, manual
+  libxml2-utils                          # and of the SVG icon
+  xvfb xdotool                           # the installed window under a display of its own
+  libx11-dev imagemagick                 # the window's tests: the close button, screenshots
 )
 
 install_missing() {
@@ -61,6 +70,21 @@ run_tests() {
   echo "== fuzzers"
   build_fuzzers
   ctest --test-dir build-fuzz --output-on-failure -j "$(build_jobs)"
+  echo "== the Debian package, installed into this system, played and purged"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" bash tests/package/package_test.sh
+}
+
+# The package is built with the compiler and linker flags Debian builds its
+# own packages with (hardening included), from the same build directory.
+package() {
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+  cmake --build build -j "$(build_jobs)"
+  (cd build && cpack --config CPackConfig.cmake)
 }
 
 case "${1:-}" in
@@ -77,18 +101,24 @@ case "${1:-}" in
   test)
     install_missing
     build
+    echo "== lint"
+    tools/lint.sh build
     run_tests
     ;;
   build)
     install_missing
     build
     ;;
+  package)
+    install_missing
+    package
+    ;;
   bench)
     build
     exec bash bench/run_all.sh build
     ;;
   *)
-    echo "usage: tools/dev.sh play|window|test|build|bench" >&2
+    echo "usage: tools/dev.sh play|window|test|build|bench|package" >&2
     exit 2
     ;;
 esac

@@ -116,11 +116,15 @@ void TerminalPlatform::present(const console::Screen& screen) {
 }
 
 void TerminalPlatform::followSignals() {
-  if (Guard::takeResize() && session_->followSize()) {
-    takeShape();
-    if (state_ != Shown::Nothing) state_ = Shown::Stale;
-    draw();
-  }
+  // Stopped and continued: the guard gave the terminal back before the stop,
+  // and the shell may have changed it since.
+  const bool continued = Guard::takeContinued() && session_->holding();
+  if (continued) session_->resumeMode();
+  const bool resized = Guard::takeResize() && session_->followSize();
+  if (resized) takeShape();
+  if (!continued && !resized) return;
+  if (state_ != Shown::Nothing) state_ = Shown::Stale;
+  draw();
 }
 
 void TerminalPlatform::drain(std::vector<console::Key>& keys) {
@@ -229,9 +233,15 @@ void TerminalPlatform::takeBack() {
 console::ShellStatus TerminalPlatform::runShell(std::string_view commandLine) {
   // The command's output starts where the emulated cursor stands.
   session_->lend(renderer_->cursorRow(*latest_), renderer_->cursorCol(*latest_));
-  // The terminal is the command's now: a Break reaches us as SIGINT.
+  // The terminal is the command's now: a Break reaches us as SIGINT, and
+  // only a terminal that has gone is looked for (its keys are the
+  // command's).
   sys::WaitHooks hooks;
-  hooks.breakRequested = [] { return Guard::interruptPending(); };
+  hooks.breakRequested = [] {
+    pollfd p{STDIN_FILENO, 0, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & kGone)) sys::endAsHangUp();
+    return Guard::interruptPending();
+  };
   const sys::ShellRun run = sys::runShellCommand(commandLine, ownDir_, hooks);
   takeBack();
   return run.status;

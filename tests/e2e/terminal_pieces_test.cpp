@@ -28,10 +28,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using pieces::readFile;
-using pieces::ScopedEnv;
-using pieces::TempDir;
 using console::Key;
+using grilli::test::readFile;
+using grilli::test::ScopedEnv;
+using grilli::test::TempDir;
 using terminal::RawInput;
 
 RawInput ch(int c) { return {false, c}; }

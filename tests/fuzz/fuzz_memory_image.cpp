@@ -17,9 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the sanitizer would not.
   static std::array<std::uint8_t, console::kVideoBytes + 2048> memory;
   memory.fill(0xA5);
+  const std::span<std::uint8_t, console::kVideoBytes> screen(memory.data() + 1024,
+                                                            console::kVideoBytes);
   try {
-    console::loadMemoryImage(
-        path, std::span<std::uint8_t, console::kVideoBytes>(memory.data() + 1024, console::kVideoBytes));
+    console::loadMemoryImage(path, screen);
   } catch (const console::RuntimeError& e) {
     if (e.code != console::RuntimeErrorCode::BadFileFormat) std::abort();
   }

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     console::readPaletteFile(path);
   } catch (const console::RuntimeError& e) {
-    if (e.code != console::RuntimeErrorCode::InputPastEnd && e.code != console::RuntimeErrorCode::BadFileFormat)
+    if (e.code != console::RuntimeErrorCode::InputPastEnd &&
+        e.code != console::RuntimeErrorCode::BadFileFormat)
       std::abort();
   }
   return 0;

@@ -16,7 +16,8 @@ using grilli::test::runScripted;
 using grilli::test::ScriptedPlatform;
 using grilli::test::snapshot;
 
-console::Screen bannerOn(content::BannerVariant variant, const std::function<void(Console&)>& before = {}) {
+console::Screen bannerOn(content::BannerVariant variant,
+                         const std::function<void(Console&)>& before = {}) {
   ScriptedPlatform p;
   console::Screen shown;
   runScripted(p, [&](Console& con) {

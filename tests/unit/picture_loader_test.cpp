@@ -15,6 +15,7 @@
 #include "run_scripted.h"
 #include "scripted_platform.h"
 #include "snapshot.h"
+#include "test_files.h"
 
 namespace {
 
@@ -59,25 +60,18 @@ std::string fullScreenImage() { return header(0xFD, 0xA000, 0, 0xFA00) + fullScr
 // The loader looks files up by base name; each test writes its pair into a
 // directory of its own and works from there, as the game does from its own.
 struct PictureLoaderTest : ::testing::Test {
-  fs::path dir;
+  grilli::test::TempDir temp{"grilli-picture"};
+  const fs::path dir = temp.path();
   fs::path previous;
   ScriptedPlatform platform;
   Console con{platform, {"TEST"}};
 
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("picture_loader_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     previous = fs::current_path();
     fs::current_path(dir);
     con.setScreenMode(console::ScreenMode::Graphics320x200);
   }
-  void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { fs::current_path(previous); }
 
   void write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
@@ -215,39 +209,40 @@ TEST_F(PictureLoaderTest, MalformedFilesStopWithTheirRunTimeErrorOnABlackScreen)
     std::optional<std::string> image;
     RuntimeErrorCode code;
   };
+  using enum RuntimeErrorCode;
   const Case cases[] = {
-      {"no palette file", std::nullopt, fullScreenImage(), RuntimeErrorCode::FileNotFound},
-      {"no picture file", goodPalette, std::nullopt, RuntimeErrorCode::FileNotFound},
-      {"767 numbers", onePerLine(few), fullScreenImage(), RuntimeErrorCode::InputPastEnd},
+      {"no palette file", std::nullopt, fullScreenImage(), FileNotFound},
+      {"no picture file", goodPalette, std::nullopt, FileNotFound},
+      {"767 numbers", onePerLine(few), fullScreenImage(), InputPastEnd},
       {"767 numbers and blank lines", onePerLine(few) + "  \r\n\r\n  ", fullScreenImage(),
-       RuntimeErrorCode::InputPastEnd},
-      {"empty palette file", "", fullScreenImage(), RuntimeErrorCode::InputPastEnd},
+       InputPastEnd},
+      {"empty palette file", "", fullScreenImage(), InputPastEnd},
       {"letters after a number", paletteWithField("12a"), fullScreenImage(),
-       RuntimeErrorCode::BadFileFormat},
-      {"a fraction", paletteWithField("1.5"), fullScreenImage(), RuntimeErrorCode::BadFileFormat},
-      {"an exponent", paletteWithField("1E1"), fullScreenImage(), RuntimeErrorCode::BadFileFormat},
+       BadFileFormat},
+      {"a fraction", paletteWithField("1.5"), fullScreenImage(), BadFileFormat},
+      {"an exponent", paletteWithField("1E1"), fullScreenImage(), BadFileFormat},
       {"an empty field between commas", paletteWithField(""), fullScreenImage(),
-       RuntimeErrorCode::BadFileFormat},
-      {"a lone sign", paletteWithField("-"), fullScreenImage(), RuntimeErrorCode::BadFileFormat},
-      {"above 16 bits", paletteWithField("32768"), fullScreenImage(), RuntimeErrorCode::BadFileFormat},
-      {"below 16 bits", paletteWithField("-32769"), fullScreenImage(), RuntimeErrorCode::BadFileFormat},
+       BadFileFormat},
+      {"a lone sign", paletteWithField("-"), fullScreenImage(), BadFileFormat},
+      {"above 16 bits", paletteWithField("32768"), fullScreenImage(), BadFileFormat},
+      {"below 16 bits", paletteWithField("-32769"), fullScreenImage(), BadFileFormat},
       {"far beyond any integer", paletteWithField(std::string(40, '9')), fullScreenImage(),
-       RuntimeErrorCode::BadFileFormat},
+       BadFileFormat},
       {"a field of 256 characters", paletteWithField(std::string(255, '0') + "1"),
-       fullScreenImage(), RuntimeErrorCode::BadFileFormat},
+       fullScreenImage(), BadFileFormat},
       {"a header cut short", goodPalette, header(0xFD, 0xA000, 0, 0xFA00).substr(0, 5),
-       RuntimeErrorCode::BadFileFormat},
-      {"an empty picture file", goodPalette, "", RuntimeErrorCode::BadFileFormat},
+       BadFileFormat},
+      {"an empty picture file", goodPalette, "", BadFileFormat},
       {"data shorter than the header's length", goodPalette,
-       header(0xFD, 0xA000, 0, 0xFA00) + std::string(63999, '\x05'), RuntimeErrorCode::BadFileFormat},
+       header(0xFD, 0xA000, 0, 0xFA00) + std::string(63999, '\x05'), BadFileFormat},
       {"the text screen's segment", goodPalette, header(0xFD, 0xB800, 0, 16) + std::string(16, 'x'),
-       RuntimeErrorCode::BadFileFormat},
+       BadFileFormat},
       {"just below the screen", goodPalette, header(0xFD, 0x9FFF, 0x0F, 1) + "x",
-       RuntimeErrorCode::BadFileFormat},
+       BadFileFormat},
       {"one byte past the end", goodPalette, header(0xFD, 0xA000, 1, 0xFA00) + fullScreenPixels(),
-       RuntimeErrorCode::BadFileFormat},
+       BadFileFormat},
       {"past the end within the segment", goodPalette,
-       header(0xFD, 0xA000, 0xFFF0, 0x20) + std::string(0x20, 'x'), RuntimeErrorCode::BadFileFormat},
+       header(0xFD, 0xA000, 0xFFF0, 0x20) + std::string(0x20, 'x'), BadFileFormat},
   };
   for (const Case& c : cases) {
     fs::remove(dir / "tuho.pal");
