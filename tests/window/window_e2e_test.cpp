@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -23,6 +24,9 @@
 
 #ifndef GRILLI_SHOW_PICTURE
 #error "GRILLI_SHOW_PICTURE must name the picture test program"
+#endif
+#ifndef GRILLI_TONE_PROGRAM
+#error "GRILLI_TONE_PROGRAM must name the tone test program"
 #endif
 #ifndef GRILLI_BAD_CLIENT
 #error "GRILLI_BAD_CLIENT must name the broken test program"
@@ -232,6 +236,43 @@ TEST_F(WindowE2E, AMalformedMessageDisconnectsTheProgramAndKeepsTheLastGoodFrame
   EXPECT_TRUE(yellow);
   s.keys({"Return"});
   EXPECT_EQ(s.waitExit(), 0);  // the broken program's own status
+}
+
+// The speaker sounds in the host: SDL's disk driver writes what it plays.
+TEST_F(WindowE2E, TheProgramsToneSoundsInTheHost) {
+  char tmpl[] = "/tmp/grilli-audio-XXXXXX";
+  ASSERT_TRUE(mkdtemp(tmpl));
+  const std::string raw = std::string(tmpl) + "/audio.raw";
+  {
+    WindowSession s({GRILLI_TONE_PROGRAM},
+                    {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw, "SDL_DISKAUDIODELAY=1"});
+    ASSERT_TRUE(s.waitFor(
+        [&](const std::string&) {
+          return s.title().find("mikä tahansa näppäin sulkee") != std::string::npos;
+        },
+        20))
+        << s.title() << s.stderrText();
+    s.keys({"space"});
+    EXPECT_EQ(s.waitExit(), 0);
+  }
+  // Signed 16-bit mono at 44100 Hz: count the half waves of 440 Hz.
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<std::int16_t> samples;
+  for (std::int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);) samples.push_back(v);
+  int changes = 0;
+  for (std::size_t i = 1; i < samples.size(); ++i) {
+    changes += (samples[i] > 0) != (samples[i - 1] > 0) && samples[i] != 0 && samples[i - 1] != 0;
+  }
+  EXPECT_NEAR(changes, 880, 10) << samples.size() << " samples";
+  fs::remove_all(tmpl);
+}
+
+TEST_F(WindowE2E, AProgramThatCannotStartIsOneLineAndStatus2) {
+  WindowSession s({"/nonexistent/program"});
+  EXPECT_EQ(s.waitExit(), 2);
+  const std::string err = s.stderrText();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("/nonexistent/program"), std::string::npos) << err;
 }
 
 TEST(WindowHost, WithoutADisplayItSaysSoInOneLineAndFails) {

@@ -74,7 +74,12 @@ WindowSession::WindowSession(const std::vector<std::string>& args,
   for (const char* keep : {"DISPLAY", "PATH"}) {
     if (const char* v = getenv(keep)) env.push_back(std::string(keep) + "=" + v);
   }
-  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  // The extra entries take the place of the same names above.
+  for (const auto& extra : extraEnv) {
+    const std::string name = extra.substr(0, extra.find('=') + 1);
+    std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+    env.push_back(extra);
+  }
   std::vector<char*> cargv, cenv;
   for (auto& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
