@@ -25,7 +25,7 @@ PACKAGES=(
   desktop-file-utils appstream man-db    # checks of the desktop entry, metainfo, manual
   libxml2-utils                          # and of the SVG icon
   xvfb xdotool                           # the installed window under a display of its own
-  libx11-dev imagemagick                 # the window's tests: the close button, screenshots
+  libx11-dev imagemagick x11-xkb-utils   # the window's tests: close button, screenshots, keymap
 )
 
 install_missing() {

@@ -84,13 +84,16 @@ TEST_F(WindowE2E, TheLauncherPlaysItsAnimationAndExecsKeskiInTheSameWindow) {
 }
 
 TEST_F(WindowE2E, KeysTypedOnTheKeyboardReachTheGame) {
+  // A Finnish keyboard, which has its own keys for ä, ö and å.
+  ASSERT_EQ(runCommand({"setxkbmap", "fi"}).status, 0);
   WindowSession s({"keski.PEL"});
   ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
   s.keys({"2"});
   // (The screen log drops the blanks at the end of a row.)
   ASSERT_TRUE(s.waitForText("Kunka monta nakkia ostat ??\n")) << s.screen();
   s.type("ä");
-  ASSERT_TRUE(s.waitForText("Kunka monta nakkia ostat ?? ä\n")) << s.screen();
+  ASSERT_TRUE(s.waitForText("Kunka monta nakkia ostat ?? ä\n"))
+      << ::testing::PrintToString(s.screen());
   // Left onto the ä; the editor starts in overwrite mode.
   s.keys({"Left"});
   s.type("1");

@@ -284,6 +284,12 @@ std::optional<Clock::time_point> Host::nextWake() {
 
 int Host::run() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers cannot follow the GL driver (it has no frame pointers to
+  // unwind), so the sanitized build draws in software unless told otherwise.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+#endif
   // The window's class, by which desktops match it to the game's entry.
   setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
