@@ -10,6 +10,9 @@ echo
 echo "== terminal: output, latency, start-up (tmux)"
 "$build/bench/terminal_bench" "$game"
 echo
+echo "== window: idle CPU of host and game, idle bytes, key to presented frame, start-up (Xvfb)"
+if [ -x "$build/bench/window_bench" ]; then "$build/bench/window_bench"; fi
+echo
 echo "== memory: the status screen passed through many times"
 if [ -x "$build/bench/status_soak" ]; then "$build/bench/status_soak"; fi
 echo

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build, play and test on a Debian 12 machine.
 #   tools/dev.sh play    install what is missing, build, start the game
+#   tools/dev.sh window  install what is missing, build, open the game in a window
 #   tools/dev.sh test    install what is missing, build, lint, run every test (the
 #                        package test installs and purges the package)
 #   tools/dev.sh build   install what is missing and build
@@ -26,6 +27,7 @@ PACKAGES=(
   xvfb xdotool                           # the installed window under a display of its own
   xterm imagemagick                      # 24-bit colour and sixel tests in a real xterm
   ncurses-bin                            # tic: the description for 24-bit colour
+  libx11-dev x11-xkb-utils               # the window's tests: close button, keymap
 )
 
 install_missing() {
@@ -93,6 +95,11 @@ case "${1:-}" in
     build
     exec build/game/launcher
     ;;
+  window)
+    install_missing
+    build
+    exec build/game/window "${@:2}"
+    ;;
   test)
     install_missing
     build
@@ -113,7 +120,7 @@ case "${1:-}" in
     exec bash bench/run_all.sh build
     ;;
   *)
-    echo "usage: tools/dev.sh play|test|build|bench|package" >&2
+    echo "usage: tools/dev.sh play|window|test|build|bench|package" >&2
     exit 2
     ;;
 esac

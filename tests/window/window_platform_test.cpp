@@ -68,6 +68,20 @@ TEST_F(WindowPlatformTest, AFrameIsSentOnlyWhenTheScreenChanged) {
   }
 }
 
+TEST_F(WindowPlatformTest, PixelsThatTextModeDoesNotShowSendNothing) {
+  platform_->present(screen_);
+  ASSERT_EQ(received().size(), 1u);
+  screen_.video[5] = 7;
+  screen_.dac[5] = 7;
+  platform_->present(screen_);
+  EXPECT_TRUE(received().empty());
+  screen_.mode = console::ScreenMode::Graphics320x200;
+  platform_->present(screen_);
+  const auto got = received();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(std::get<FrameMessage>(got[0]).screen->video[5], 7);
+}
+
 TEST_F(WindowPlatformTest, AfterAShellCommandTheSameScreenIsSentAgain) {
   platform_->present(screen_);
   ASSERT_EQ(received().size(), 1u);

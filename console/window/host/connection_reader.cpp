@@ -35,8 +35,9 @@ void ConnectionReader::wake() {
   SDL_PushEvent(&event);
 }
 
-void ConnectionReader::deliver(ProgramMessage message) {
+void ConnectionReader::deliver(ProgramMessage message, std::size_t bytes) {
   std::lock_guard lock(mutex_);
+  inbox_.bytes += bytes;
   if (auto* frame = std::get_if<FrameMessage>(&message)) {
     inbox_.frame = std::move(frame->screen);
   } else if (const auto* tone = std::get_if<ToneMessage>(&message)) {
@@ -54,7 +55,7 @@ void ConnectionReader::run() {
     if (got == Channel::Receive::Timeout) continue;
     if (got == Channel::Receive::Message) {
       if (auto message = decodeProgramMessage(packet)) {
-        deliver(std::move(*message));
+        deliver(std::move(*message), packet.size());
         continue;
       }
     }

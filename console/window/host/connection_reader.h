@@ -22,6 +22,7 @@ class ConnectionReader {
     std::unique_ptr<console::Screen> frame;  // the latest frame, earlier ones dropped
     std::vector<ToneMessage> tones;          // in order; a bell is a tone too
     bool disconnected = false;
+    std::size_t bytes = 0;  // the size of every message taken, for the timing log
   };
 
   // `wakeEvent` is an SDL event type registered for the wake-ups.
@@ -37,7 +38,7 @@ class ConnectionReader {
 
  private:
   void run();
-  void deliver(ProgramMessage message);
+  void deliver(ProgramMessage message, std::size_t bytes);
   void wake();
 
   Channel& channel_;

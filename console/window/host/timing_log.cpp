@@ -20,6 +20,12 @@ void TimingLog::line(const char* what, Clock::time_point since) {
   std::fflush(file_);
 }
 
+void TimingLog::messagesReceived(std::size_t bytes) {
+  if (!file_ || bytes == 0) return;
+  std::fprintf(file_, "received-bytes %zu\n", bytes);
+  std::fflush(file_);
+}
+
 void TimingLog::keyPressed() {
   if (file_ && !keyPending_) keyPending_ = Clock::now();
 }

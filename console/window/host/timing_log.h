@@ -2,6 +2,7 @@
 // GRILLI_WINDOW_TIMING naming a file, the host appends one line per event:
 //   first-frame-us N     from the host's start to the first program frame on screen
 //   key-to-present-us N  from a key press to the presented frame that shows its effect
+//   received-bytes N     the size of the messages that one wake-up of the host took
 // Without the variable it does nothing.
 #pragma once
 
@@ -23,6 +24,7 @@ class TimingLog {
   void keyPressed();
   // A frame from a program has just been presented.
   void framePresented();
+  void messagesReceived(std::size_t bytes);
 
  private:
   void line(const char* what, Clock::time_point since);

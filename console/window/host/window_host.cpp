@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "png_file.h"
 #include "program_group.h"
 #include "render.h"
+#include "screen_log.h"
 #include "screenshot_path.h"
 #include "timing_log.h"
 #include "tone_player.h"
@@ -30,6 +32,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr char kTitle[] = "Ossin Grillikoju";
+constexpr char kWindowClass[] = "ossin-grillikoju";
 constexpr char kEndedTitle[] =
     "Ossin Grillikoju \u2013 ohjelma päättyi, mikä tahansa näppäin sulkee";
 // How long the programs get to end by themselves after the window closes.
@@ -112,6 +115,7 @@ class Host {
   HostOptions options_;
   Clock::time_point start_;
   TimingLog timing_;
+  ScreenLog screenLog_;
   std::unique_ptr<WindowView> view_;
   std::unique_ptr<Channel> channel_;
   std::unique_ptr<ConnectionReader> reader_;
@@ -212,6 +216,7 @@ void Host::handle(const SDL_Event& event) {
 
 void Host::takeInbox() {
   ConnectionReader::Inbox inbox = reader_->take();
+  timing_.messagesReceived(inbox.bytes);
   if (inbox.frame) {
     screen_ = std::move(inbox.frame);
     frameIsNew_ = true;
@@ -236,7 +241,10 @@ void Host::showIfChanged() {
   render::renderScreen(*screen_, phase, frame_);
   view_->show(frame_);
   shownPhase_ = phase;
-  if (frameIsNew_) timing_.framePresented();
+  if (frameIsNew_) {
+    timing_.framePresented();
+    screenLog_.framePresented(*screen_);
+  }
   frameIsNew_ = false;
 }
 
@@ -276,6 +284,14 @@ std::optional<Clock::time_point> Host::nextWake() {
 
 int Host::run() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers cannot follow the GL driver (it has no frame pointers to
+  // unwind), so the sanitized build draws in software unless told otherwise.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+#endif
+  // The window's class, by which desktops match it to the game's entry.
+  setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "window: ei näyttöä, jolle avata ikkuna (%s)\n", SDL_GetError());

@@ -25,13 +25,17 @@ Size usableDesktop() {
 WindowView::WindowView(const HostOptions& options) : options_(options) {
   const Size size = initialWindowSize(options, usableDesktop());
   window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                             size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                             size.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window_) throw sdlFailure("SDL_CreateWindow");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (!renderer_) {
     SDL_DestroyWindow(window_);
     throw sdlFailure("SDL_CreateRenderer");
   }
+  // Shown only now: a renderer may have to make the window anew for its
+  // visual, and the player (and any tool) should see one window only.
+  SDL_ShowWindow(window_);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);

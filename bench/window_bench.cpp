@@ -1,0 +1,148 @@
+// The window's figures, measured on the real host and game under Xvfb:
+//   window_bench [--seconds N]
+// - idle CPU of the host and of the game at the status menu (share of one
+//   core, on-CPU time of all threads);
+// - bytes the game sends the host per idle second (the host's timing log);
+// - key press to the presented frame that shows it (measured inside the
+//   host, from the key event to the texture presented), for typed digits;
+// - start-up to the first frame (inside the host, from its start).
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "window_session.h"
+#include "x_display.h"
+
+namespace {
+
+using e2e::WindowSession;
+
+// The time on a CPU of all the threads of a process (each thread's schedstat).
+long long onCpuNs(pid_t pid) {
+  long long sum = 0;
+  std::error_code ec;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream stat(task.path() / "schedstat");
+    long long ns = 0;
+    if (stat >> ns) sum += ns;
+  }
+  return sum;
+}
+
+std::vector<long long> values(const std::string& log, const std::string& key) {
+  std::vector<long long> out;
+  std::istringstream lines(log);
+  for (std::string k; lines >> k;) {
+    long long v = 0;
+    lines >> v;
+    if (k == key) out.push_back(v);
+  }
+  return out;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+double median(std::vector<long long> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return static_cast<double>(v[v.size() / 2]);
+}
+
+pid_t gameOf(const WindowSession& s) {
+  for (pid_t p : s.processes()) {
+    if (p != s.hostPid()) return p;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = 10;
+  if (argc == 3 && std::strcmp(argv[1], "--seconds") == 0) seconds = std::atof(argv[2]);
+  e2e::XvfbDisplay display;
+
+  // Start-up to the first frame, a few runs.
+  std::vector<long long> firstFrames;
+  for (int run = 0; run < 5; ++run) {
+    char tmpl[] = "/tmp/grilli-timing-XXXXXX";
+    const int fd = mkstemp(tmpl);
+    close(fd);
+    {
+      WindowSession s({"keski.PEL"}, {std::string("GRILLI_WINDOW_TIMING=") + tmpl});
+      if (!s.waitForText("Valintasi")) {
+        std::fprintf(stderr, "the game did not reach its menu\n");
+        return 1;
+      }
+    }
+    const auto v = values(slurp(tmpl), "first-frame-us");
+    if (!v.empty()) firstFrames.push_back(v.front());
+    std::remove(tmpl);
+  }
+
+  char tmpl[] = "/tmp/grilli-timing-XXXXXX";
+  close(mkstemp(tmpl));
+  const std::string timing = tmpl;
+  WindowSession s({"keski.PEL"}, {"GRILLI_WINDOW_TIMING=" + timing});
+  if (!s.waitForText("Valintasi")) return 1;
+  s.windowId();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const pid_t host = s.hostPid(), game = gameOf(s);
+
+  // Idle at the status menu.
+  const std::size_t logBefore = slurp(timing).size();
+  const long long host0 = onCpuNs(host), game0 = onCpuNs(game);
+  const auto wall0 = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const long long host1 = onCpuNs(host), game1 = onCpuNs(game);
+  const double wallNs =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - wall0).count();
+  const std::string idleLog = slurp(timing).substr(logBefore);
+  long long idleBytes = 0;
+  for (long long b : values(idleLog, "received-bytes")) idleBytes += b;
+
+  // Key press to presented frame: digits typed at a line input.
+  s.keys({"2"});
+  s.waitForText("nakkia ostat ??");
+  const std::size_t keysFrom = slurp(timing).size();
+  for (int i = 0; i < 20; ++i) {
+    s.keys({std::to_string(i % 10)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  auto latencies = values(slurp(timing).substr(keysFrom), "key-to-present-us");
+
+  std::printf(
+      "window: idle CPU at the status menu over %.0f s: host %.3f %%, game %.3f %% of one core\n",
+      wallNs / 1e9, 100.0 * static_cast<double>(host1 - host0) / wallNs,
+      100.0 * static_cast<double>(game1 - game0) / wallNs);
+  std::printf("window: bytes sent per idle second: %.1f\n",
+              static_cast<double>(idleBytes) / (wallNs / 1e9));
+  if (!latencies.empty()) {
+    std::printf("window: key press to presented frame: median %.2f ms, max %.2f ms (%zu keys)\n",
+                median(latencies) / 1000.0,
+                static_cast<double>(*std::max_element(latencies.begin(), latencies.end())) / 1000.0,
+                latencies.size());
+  } else {
+    std::printf("window: key press to presented frame: no key was measured\n");
+  }
+  std::printf("window: start-up to the first frame: median %.1f ms (%zu runs)\n",
+              median(firstFrames) / 1000.0, firstFrames.size());
+  std::remove(timing.c_str());
+  return 0;
+}
