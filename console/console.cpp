@@ -29,6 +29,11 @@ constexpr double kReportPause = 0.5;
 Console::Console(Platform& platform, ProgramInfo info)
     : platform_(platform), info_(std::move(info)), text_(screen_) {}
 
+Console::Console(Platform& platform, ProgramInfo info, const Screen& start)
+    : platform_(platform), info_(std::move(info)), screen_(start), text_(screen_) {
+  screen_.cursorVisible = false;
+}
+
 void Console::step() {
   if (platform_.takeBreak()) throw BreakRequested{};
 }

@@ -30,6 +30,9 @@ using Text = std::string;
 class Console {
  public:
   Console(Platform& platform, ProgramInfo info);
+  // A program that starts on the screen the previous one left: the mode,
+  // the cells and the cursor carry over (the colour starts at 7 as always).
+  Console(Platform& platform, ProgramInfo info, const Screen& start);
 
   // Text screen.
   void clearScreen();
@@ -110,7 +113,9 @@ int execFailureCode(ExecStatus status);
 // Runs a program body on a console and turns each end of the program into
 // its exit status: 0 for `endProgram` (or the body returning), 1 after a
 // run-time error, 130 after a Break; `runProgram` hands the process over.
+// `start`, when given, is the screen the program finds (see Console).
 int runConsoleProgram(Platform& platform, const ProgramInfo& info,
-                      const std::function<void(Console&)>& body);
+                      const std::function<void(Console&)>& body,
+                      const Screen* start = nullptr);
 
 }  // namespace console

@@ -4,6 +4,8 @@
 #   tools/dev.sh test    install what is missing, build, run every test
 #   tools/dev.sh build   install what is missing and build
 #   tools/dev.sh bench   run the benchmarks (after a build)
+#   tools/dev.sh web-build   build the web page into build-web/site/
+#   tools/dev.sh web     build the web page and serve it on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +16,11 @@ PACKAGES=(
   cups-client                            # lp, the print queue
   libgtest-dev tmux                      # unit, screen and end-to-end tests
   clang-14 libclang-rt-14-dev            # libFuzzer and the sanitizers
+  emscripten                             # the web page
+  chromium nodejs                        # the web page's tests
 )
+# npm comes with some builds of Node.js; Debian packages it on its own.
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 
 install_missing() {
   local missing=() p
@@ -37,7 +43,9 @@ build() {
 }
 
 build_sanitized() {
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRILLI_SANITIZE=ON >/dev/null
+  # The web page's tests run once, in the plain build.
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRILLI_SANITIZE=ON \
+    -DGRILLI_WEB_TESTS=OFF >/dev/null
   cmake --build build-asan -j "$(jobs)"
 }
 
@@ -46,6 +54,18 @@ build_fuzzers() {
     -DCMAKE_CXX_COMPILER=clang++-14 -DGRILLI_FUZZ=ON -DGRILLI_TERMINAL=OFF \
     -DGRILLI_FUZZ_SECONDS="${GRILLI_FUZZ_SECONDS:-60}" >/dev/null
   cmake --build build-fuzz -j "$(jobs)"
+}
+
+# The web page: the data files come from the native build's tools. Debian's
+# emscripten needs its own Node.js modules when the node on PATH is not
+# Debian's.
+web_build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$(jobs)" --target animations picture_files
+  export NODE_PATH=/usr/share/nodejs
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j "$(jobs)"
+  echo "The page is in build-web/site/"
 }
 
 run_tests() {
@@ -82,8 +102,19 @@ case "${1:-}" in
     build
     exec bash bench/run_all.sh build
     ;;
+  web-build)
+    install_missing
+    web_build
+    ;;
+  web)
+    install_missing
+    web_build
+    port="${GRILLI_WEB_PORT:-8000}"
+    echo "Open http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory build-web/site "$port"
+    ;;
   *)
-    echo "usage: tools/dev.sh play|test|build|bench" >&2
+    echo "usage: tools/dev.sh play|test|build|bench|web-build|web" >&2
     exit 2
     ;;
 esac

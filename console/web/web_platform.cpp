@@ -1,0 +1,152 @@
+#include "web_platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cp437.h"
+#include "dom_keys.h"
+#include "page_bridge.h"
+
+namespace web {
+
+namespace {
+
+// The VGA's vertical refresh, which paces the blink and the cursor.
+constexpr double kVgaFramesPerSecond = 70.0;
+// The blink and the cursor change only on multiples of this many frames.
+constexpr std::uint64_t kPhaseFrames = 8;
+
+bool sameScreen(const console::Screen& a, const console::Screen& b) {
+  if (a.mode != b.mode) return false;
+  if (a.mode == console::ScreenMode::Text) {
+    return a.cells == b.cells && a.cursorRow == b.cursorRow && a.cursorCol == b.cursorCol &&
+           a.cursorVisible == b.cursorVisible;
+  }
+  if (a.mode == console::ScreenMode::Graphics320x200) return a.video == b.video && a.dac == b.dac;
+  return true;
+}
+
+bool hasBlinking(const console::Screen& s) {
+  if (s.mode != console::ScreenMode::Text) return false;
+  if (s.cursorVisible) return true;
+  return std::any_of(s.cells.begin(), s.cells.end(),
+                     [](const console::Cell& c) { return c.color >= 16; });
+}
+
+bool samePhase(render::BlinkPhase a, render::BlinkPhase b) {
+  return a.blinkVisible == b.blinkVisible && a.cursorVisible == b.cursorVisible;
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform() : latest_(std::make_unique<console::Screen>()) {}
+
+render::BlinkPhase WebPlatform::phaseNow() {
+  const double fixed = page::fixedVgaFrame();
+  if (fixed >= 0) return render::BlinkPhase::atFrame(static_cast<std::uint64_t>(fixed));
+  return render::BlinkPhase::atFrame(
+      static_cast<std::uint64_t>(monotonicSeconds() * kVgaFramesPerSecond));
+}
+
+double WebPlatform::secondsToNextPhase() {
+  const double frames = monotonicSeconds() * kVgaFramesPerSecond;
+  const double next = (std::floor(frames / kPhaseFrames) + 1) * kPhaseFrames;
+  return (next - frames) / kVgaFramesPerSecond;
+}
+
+void WebPlatform::draw(render::BlinkPhase phase) {
+  render::renderScreen(*latest_, phase, frame_);
+  page::showFrame(frame_.rgba.data(), frame_.width, frame_.height);
+  drawn_ = true;
+  drawnPhase_ = phase;
+}
+
+void WebPlatform::present(const console::Screen& screen) {
+  const render::BlinkPhase phase = phaseNow();
+  if (drawn_ && sameScreen(screen, *latest_)) {
+    if (blinks_ && !samePhase(phase, drawnPhase_)) draw(phase);
+    return;
+  }
+  *latest_ = screen;
+  blinks_ = hasBlinking(screen);
+  draw(phase);
+}
+
+bool WebPlatform::takeKeys(std::vector<console::Key>& keys) {
+  char key[64];
+  char code[64];
+  bool any = false;
+  for (int modifiers; (modifiers = page::takeKeyEvent(key, sizeof key, code, sizeof code)) >= 0;) {
+    const DomKey event{key, code, (modifiers & page::kCtrl) != 0, (modifiers & page::kAlt) != 0,
+                       (modifiers & page::kShift) != 0};
+    PcKey pc = translateDomKey(event, latest_->cursorVisible);
+    if (pc.kind == PcKey::Kind::Break) {
+      breakPending_ = true;
+      return true;
+    }
+    if (pc.kind == PcKey::Kind::Key) {
+      keys.push_back(std::move(pc.key));
+      any = true;
+    }
+  }
+  return any;
+}
+
+void WebPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& keys) {
+  if (takeKeys(keys) || maxSeconds <= 0) return;
+  const double deadline = monotonicSeconds() + maxSeconds;
+  for (;;) {
+    double wait = deadline - monotonicSeconds();
+    if (wait <= 0) return;
+    if (blinks_) wait = std::min(wait, secondsToNextPhase());
+    page::waitForKeyEvent(wait * 1000.0);
+    if (takeKeys(keys)) return;
+    if (blinks_) {
+      const render::BlinkPhase phase = phaseNow();
+      if (!samePhase(phase, drawnPhase_)) draw(phase);
+    }
+  }
+}
+
+bool WebPlatform::takeBreak() {
+  // The page's events arrive only while the machine waits, and every wait
+  // takes them, so a Break is never left behind in the page.
+  const bool b = breakPending_;
+  breakPending_ = false;
+  return b;
+}
+
+double WebPlatform::monotonicSeconds() { return page::nowMs() / 1000.0; }
+
+double WebPlatform::secondsSinceMidnight() { return page::secondsSinceMidnight(); }
+
+void WebPlatform::playTone(int hertz, double seconds) { page::playTone(hertz, seconds); }
+
+void WebPlatform::bell() { page::bell(); }
+
+console::PrinterStatus WebPlatform::printerWrite(std::string_view bytes) {
+  printed_ += bytes;
+  return console::PrinterStatus::Ok;
+}
+
+console::PrinterStatus WebPlatform::printerFinish() {
+  if (printed_.empty()) return console::PrinterStatus::Ok;
+  const std::string text = cp437::printerUtf8(printed_);
+  printed_.clear();
+  return page::openReport(text.c_str()) ? console::PrinterStatus::Ok
+                                        : console::PrinterStatus::OtherFailure;
+}
+
+console::ShellStatus WebPlatform::runShell(std::string_view) {
+  return console::ShellStatus::CannotStart;
+}
+
+console::ExecStatus WebPlatform::checkProgram(std::string_view) {
+  return console::ExecStatus::NotFound;
+}
+
+console::ExecStatus WebPlatform::execProgram(std::string_view) {
+  return console::ExecStatus::NotFound;
+}
+
+}  // namespace web

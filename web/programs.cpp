@@ -1,0 +1,44 @@
+#include "programs.h"
+
+#include <sstream>
+
+#include "cp437.h"
+#include "launcher.h"
+#include "play_program.h"
+#include "screens.h"
+
+namespace web {
+
+namespace {
+
+HostedProgram level(std::string file, const game::GameBuild& build) {
+  return {std::move(file), {build.moduleName}, [&build](console::Console& con) {
+            game::runGame(con, build);
+          }};
+}
+
+// The player on the host's screen; what it reports about its file is what
+// the command interpreter shows.
+std::string playCommand(ProgramHost& host, const std::vector<std::string>& args) {
+  std::ostringstream said;
+  play::runPlayer(args, said, [&host](const std::function<void(console::Console&)>& body) {
+    return host.runOnScreen({"PLAY"}, body);
+  });
+  std::string text = said.str();
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return cp437::fromUtf8(text);
+}
+
+}  // namespace
+
+ProgramHost gameHost(console::Platform& devices) {
+  std::vector<HostedProgram> programs = {
+      {std::string(kLauncherFile), {"LAUNCHER"}, launcher::runLauncher},
+      level("helppo.PEL", game::kHelppo),
+      level("keski.PEL", game::kKeski),
+      level("vaikea.PEL", game::kVaikea),
+  };
+  return ProgramHost(devices, std::move(programs), "play", playCommand);
+}
+
+}  // namespace web
