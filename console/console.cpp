@@ -122,7 +122,8 @@ void Console::tone(int hertz, float ticks) {
   step();
   const long units = timing::toneUnits(ticks);
   if (units <= 0) return;
-  if (platform_.monotonicSeconds() < toneEnd_) {
+  const bool waits = platform_.monotonicSeconds() < toneEnd_;
+  if (waits) {
     platform_.present(screen_);
     for (double now; (now = platform_.monotonicSeconds()) < toneEnd_;) {
       refill(std::min(kWaitSlice, toneEnd_ - now));
@@ -130,9 +131,10 @@ void Console::tone(int hertz, float ticks) {
     }
   }
   const double seconds = timing::toneSeconds(units);
-  // Back to back: the next tone starts where this one ends, not where the
-  // wait for it happened to return.
-  toneEnd_ = std::max(platform_.monotonicSeconds(), toneEnd_) + seconds;
+  // Back to back: a tone that waited starts where the one before it ends,
+  // not where the wait for it happened to return (however late the platform
+  // woke), so a run of tones keeps its pace.
+  toneEnd_ = (waits ? toneEnd_ : std::max(platform_.monotonicSeconds(), toneEnd_)) + seconds;
   platform_.playTone(hertz, seconds);
 }
 
