@@ -2,6 +2,7 @@
 // the program to start (the launcher unless its address says otherwise).
 #include <string>
 
+#include "page_bridge.h"
 #include "programs.h"
 #include "web_platform.h"
 
@@ -10,5 +11,7 @@ int main(int argc, char** argv) {
   static web::ProgramHost host = web::gameHost(platform);
   const std::string first =
       argc > 1 && argv[1][0] != '\0' ? argv[1] : std::string(web::kLauncherFile);
-  return host.run(first);
+  const int status = host.run(first);
+  web::page::programsEnded(status);
+  return status;
 }

@@ -9,6 +9,7 @@
 //   tones         every tone the machine scheduled: {hertz, seconds, start}
 //   firstFrameMs  performance.now() when the first frame was shown
 //   waiting       true while the machine sleeps with no key waiting
+//   exitStatus    the last program's exit status, once it has ended
 'use strict';
 
 const grilliPage = (() => {
@@ -97,6 +98,7 @@ const grilliPage = (() => {
     const AudioContext = window.AudioContext || window.webkitAudioContext;
     if (!AudioContext) return;
     audio = new AudioContext();
+    toneEnd = 0;  // from now on in the audio clock's time
     volume = audio.createGain();
     volume.gain.value = 0.08;
     volume.connect(audio.destination);
@@ -112,10 +114,13 @@ const grilliPage = (() => {
   }
 
   // Each tone starts where the one before it ends, so a run of tones plays
-  // without gaps at the machine's own lengths.
+  // without gaps at the machine's own lengths. The machine asks for the next
+  // tone when its clock says the last one is over; the sound runs this much
+  // behind it so that the request is never too late for a seamless start.
+  const kToneLeadSeconds = 0.1;
   function playTone(hertz, seconds) {
     const now = audio ? audio.currentTime : performance.now() / 1000;
-    const start = Math.max(now, toneEnd);
+    const start = toneEnd > now ? toneEnd : now + kToneLeadSeconds;
     toneEnd = start + seconds;
     if (audio) square(hertz, start, seconds);
     if (test) (test.tones = test.tones || []).push({hertz, seconds, start});
@@ -134,8 +139,12 @@ const grilliPage = (() => {
     return !!opened;
   }
 
+  function programsEnded(status) {
+    if (test) test.exitStatus = status;
+  }
+
   return {
-    takeKeyEvent, waitForKeyEvent, showFrame, fixedVgaFrame, secondsSinceMidnight, playTone,
+    programsEnded, takeKeyEvent, waitForKeyEvent, showFrame, fixedVgaFrame, secondsSinceMidnight, playTone,
     bell, openReport,
   };
 })();
