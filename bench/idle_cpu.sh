@@ -17,7 +17,7 @@
 #
 # Examples:
 #   bench/idle_cpu.sh --wait "Näppäimet:" --answer-key a build/console/terminal/terminal_demo
-#   bench/idle_cpu.sh --wait "Valitse" build/game/helppo.PEL
+#   bench/idle_cpu.sh --wait "Valintasi" --answer-key 1 build/game/helppo.PEL
 set -euo pipefail
 
 wait_text=""

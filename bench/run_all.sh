@@ -4,7 +4,10 @@
 set -euo pipefail
 build=${1:-build}
 game="$build/game"
-echo "== terminal: idle CPU, output, latency, start-up (tmux)"
+echo "== idle CPU at the status menu (tmux; target below 1 %)"
+bash "$(dirname "$0")/idle_cpu.sh" --wait "Valintasi" --answer-key 1 "$game/helppo.PEL"
+echo
+echo "== terminal: output, latency, start-up (tmux)"
 "$build/bench/terminal_bench" "$game"
 echo
 echo "== memory: the status screen passed through many times"

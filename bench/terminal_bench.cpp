@@ -1,6 +1,6 @@
 // What the player feels, measured on the real programs in a real terminal
-// (tmux): idle CPU at a menu, bytes written to the terminal, key latency and
-// the launcher's start of a game program.
+// (tmux): bytes written to the terminal, key latency and the launcher's start
+// of a game program. Idle CPU is measured by bench/idle_cpu.sh.
 //   terminal_bench <game directory>
 #include <unistd.h>
 
@@ -8,8 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,20 +19,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// utime + stime of a process, in seconds.
-double cpuSeconds(int pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto close = all.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(all.substr(close + 2));
-  std::string skip;
-  for (int i = 0; i < 11; ++i) fields >> skip;  // state .. cmajflt
-  long utime = 0, stime = 0;
-  fields >> utime >> stime;
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 long fileSize(const std::string& path) {
   std::error_code ec;
@@ -101,15 +85,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const int pid = game.panePid();
     game.recordOutput(log);
 
-    const double cpu0 = cpuSeconds(pid);
-    const auto t0 = Clock::now();
     const long idleBytes =
         bytesDuring(log, [] { std::this_thread::sleep_for(std::chrono::seconds(10)); });
-    const double share = (cpuSeconds(pid) - cpu0) / seconds(Clock::now() - t0) * 100.0;
-    row("idle CPU at the status menu, 10 s", fmt("%.2f %% of a core", share), "below 1 %");
     row("bytes written while idle, per second", fmt("%.0f", static_cast<double>(idleBytes) / 10.3),
         "0");
 

@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "input_parse.h"
+#include "line_editor.h"
+#include "memory_image.h"
 #include "number_format.h"
-#include "program_end.h"
+#include "palette_file.h"
+#include "printer_line.h"
+#include "random_source.h"
 #include "runtime_errors.h"
+#include "text_screen.h"
 #include "timing.h"
 
 namespace console {
@@ -14,28 +19,49 @@ namespace {
 
 // An empty poll first shows the screen and then sleeps this long in the
 // platform, so a busy key loop waits in the kernel instead of spinning.
-constexpr double kPollWait = 0.01;
+constexpr double kPollWaitSeconds = 0.01;
 // Longest single wait inside pauses and tone waits, so a Break is noticed.
-constexpr double kWaitSlice = 0.1;
+constexpr double kWaitSliceSeconds = 0.1;
 // The PC's buffer holds 15 keys; ours keeps far more but not without bound.
 constexpr std::size_t kMaxBufferedKeys = 4096;
 // The short pause before "Hit any key to return to system" takes a key.
-constexpr double kReportPause = 0.5;
+constexpr double kReportPauseSeconds = 0.5;
 
-[[noreturn]] void fail(int code) { throw RuntimeError{code}; }
+[[noreturn]] void fail(RuntimeErrorCode code) { throw RuntimeError{code}; }
 
 }  // namespace
 
+struct Console::Parts {
+  explicit Parts(Screen& screen) : text(screen) {}
+  TextScreen text;
+  RandomSource random;
+  PrinterLine printer;
+};
+
 Console::Console(Platform& platform, ProgramInfo info)
-    : platform_(platform), info_(std::move(info)), text_(screen_) {}
+    : platform_(platform), info_(std::move(info)), parts_(std::make_unique<Parts>(screen_)) {}
+
+Console::~Console() = default;
+
+std::uint32_t Console::seed() const { return parts_->random.seed(); }
 
 Console::Console(Platform& platform, ProgramInfo info, const Screen& start)
-    : platform_(platform), info_(std::move(info)), screen_(start), text_(screen_) {
+    : platform_(platform),
+      info_(std::move(info)),
+      screen_(start),
+      parts_(std::make_unique<Parts>(screen_)) {
   screen_.cursorVisible = false;
 }
 
 void Console::step() {
   if (platform_.takeBreak()) throw BreakRequested{};
+}
+
+void Console::stepWhileBusy() {
+  // Without a look at the keyboard a Break typed as a key would wait until
+  // the work is done.
+  refill(0);
+  step();
 }
 
 void Console::refill(double maxSeconds) {
@@ -48,7 +74,7 @@ void Console::refill(double maxSeconds) {
 
 void Console::clearScreen() {
   step();
-  text_.clear();
+  parts_->text.clear();
   if (screen_.mode == ScreenMode::Graphics320x200) screen_.video.fill(0);
 }
 
@@ -56,10 +82,10 @@ void Console::setScreenMode(ScreenMode mode) {
   step();
   if (mode != ScreenMode::Text && mode != ScreenMode::Graphics640x480 &&
       mode != ScreenMode::Graphics320x200)
-    fail(errors::kIllegalFunctionCall);
+    fail(RuntimeErrorCode::IllegalFunctionCall);
   if (mode == screen_.mode) return;
   screen_.mode = mode;
-  text_.clear();
+  parts_->text.clear();
   screen_.video.fill(0);
   screen_.dac = standardPalette13();
   dacIndex_ = 0;
@@ -68,21 +94,21 @@ void Console::setScreenMode(ScreenMode mode) {
 
 void Console::setColor(int foreground) {
   step();
-  if (foreground < 0 || foreground > 31) fail(errors::kIllegalFunctionCall);
+  if (foreground < 0 || foreground > 31) fail(RuntimeErrorCode::IllegalFunctionCall);
   color_ = foreground;
 }
 
 void Console::locate(int row, int col) {
   step();
-  if (row < 1 || row > kRows || col < 1 || col > kCols) fail(errors::kIllegalFunctionCall);
+  if (row < 1 || row > kRows || col < 1 || col > kCols) fail(RuntimeErrorCode::IllegalFunctionCall);
   screen_.cursorRow = row;
   screen_.cursorCol = col;
 }
 
 void Console::printText(std::string_view text, bool lineEnd) {
   step();
-  text_.printItem(text, color_);
-  if (lineEnd) text_.lineEnd();
+  parts_->text.printItem(text, color_);
+  if (lineEnd) parts_->text.lineEnd();
 }
 
 void Console::printNumber(float value, bool lineEnd) { printText(formatNumber(value), lineEnd); }
@@ -91,7 +117,7 @@ Text Console::pollKey() {
   step();
   if (keys_.empty()) {
     platform_.present(screen_);
-    refill(kPollWait);
+    refill(kPollWaitSeconds);
     step();
     if (keys_.empty()) return {};
   }
@@ -106,7 +132,7 @@ void Console::pause(int seconds) {
   const std::size_t before = keys_.size();
   platform_.present(screen_);
   for (;;) {
-    double wait = kWaitSlice;
+    double wait = kWaitSliceSeconds;
     if (seconds > 0) {
       const double left = seconds - (platform_.monotonicSeconds() - start);
       if (left <= 0) return;
@@ -122,11 +148,11 @@ void Console::tone(int hertz, float ticks) {
   step();
   const long units = timing::toneUnits(ticks);
   if (units <= 0) return;
-  const bool waits = platform_.monotonicSeconds() < toneEnd_;
+  const bool waits = platform_.monotonicSeconds() < toneEndSeconds_;
   if (waits) {
     platform_.present(screen_);
-    for (double now; (now = platform_.monotonicSeconds()) < toneEnd_;) {
-      refill(std::min(kWaitSlice, toneEnd_ - now));
+    for (double now; (now = platform_.monotonicSeconds()) < toneEndSeconds_;) {
+      refill(std::min(kWaitSliceSeconds, toneEndSeconds_ - now));
       step();
     }
   }
@@ -134,7 +160,9 @@ void Console::tone(int hertz, float ticks) {
   // Back to back: a tone that waited starts where the one before it ends,
   // not where the wait for it happened to return (however late the platform
   // woke), so a run of tones keeps its pace.
-  toneEnd_ = (waits ? toneEnd_ : std::max(platform_.monotonicSeconds(), toneEnd_)) + seconds;
+  toneEndSeconds_ =
+      (waits ? toneEndSeconds_ : std::max(platform_.monotonicSeconds(), toneEndSeconds_)) +
+      seconds;
   platform_.playTone(hertz, seconds);
 }
 
@@ -145,61 +173,65 @@ float Console::clock() {
 
 void Console::reseed(double x) {
   step();
-  random_.reseed(x);
+  parts_->random.reseed(x);
 }
 
 float Console::random() {
   step();
-  return random_.next();
+  return parts_->random.next();
 }
 
 Text Console::charText(int code) {
-  if (code < 0 || code > 255) fail(errors::kIllegalFunctionCall);
+  if (code < 0 || code > 255) fail(RuntimeErrorCode::IllegalFunctionCall);
   return Text(1, static_cast<char>(static_cast<unsigned char>(code)));
 }
 
 void Console::checkPrinter(PrinterStatus status) {
   switch (status) {
     case PrinterStatus::Ok: return;
-    case PrinterStatus::NotReady: fail(errors::kDeviceTimeout);
-    case PrinterStatus::OutOfPaper: fail(errors::kOutOfPaper);
-    case PrinterStatus::WriteFault: fail(errors::kDeviceFault);
-    case PrinterStatus::OtherFailure: fail(errors::kDeviceIoError);
+    case PrinterStatus::NotReady: fail(RuntimeErrorCode::DeviceTimeout);
+    case PrinterStatus::OutOfPaper: fail(RuntimeErrorCode::OutOfPaper);
+    case PrinterStatus::WriteFault: fail(RuntimeErrorCode::DeviceFault);
+    case PrinterStatus::OtherFailure: fail(RuntimeErrorCode::DeviceIoError);
   }
-  fail(errors::kDeviceIoError);
+  fail(RuntimeErrorCode::DeviceIoError);
 }
 
 void Console::printerText(std::string_view text, bool lineEnd) {
   step();
-  std::string bytes = printer_.item(text);
-  if (lineEnd) bytes += printer_.lineEnd();
+  std::string bytes = parts_->printer.item(text);
+  if (lineEnd) bytes += parts_->printer.lineEnd();
   checkPrinter(platform_.printerWrite(bytes));
 }
 
 void Console::printerNumber(float value, bool lineEnd) { printerText(formatNumber(value), lineEnd); }
 
-void Console::finishPrinter() { checkPrinter(platform_.printerFinish()); }
+void Console::finishPrinter() {
+  const PrinterStatus status = platform_.printerFinish();
+  step();  // a Break while the job was handed over stops the program here
+  checkPrinter(status);
+}
 
 void Console::runCommand(std::string_view commandLine) {
   step();
   platform_.present(screen_);
   switch (platform_.runShell(commandLine)) {
     case ShellStatus::Ran: break;
-    case ShellStatus::OutOfMemory: fail(errors::kOutOfMemory);
-    case ShellStatus::CannotStart: fail(errors::kIllegalFunctionCall);
+    case ShellStatus::OutOfMemory: fail(RuntimeErrorCode::OutOfMemory);
+    case ShellStatus::CannotStart: fail(RuntimeErrorCode::IllegalFunctionCall);
   }
   step();
 }
 
-int execFailureCode(ExecStatus status) {
+RuntimeErrorCode execFailureCode(ExecStatus status) {
   switch (status) {
-    case ExecStatus::NotFound: return errors::kFileNotFound;
-    case ExecStatus::TooManyFiles: return errors::kTooManyFiles;
+    case ExecStatus::NotFound: return RuntimeErrorCode::FileNotFound;
+    case ExecStatus::TooManyFiles: return RuntimeErrorCode::TooManyFiles;
     case ExecStatus::AccessDenied:
     case ExecStatus::OtherFailure:
     case ExecStatus::Ok: break;
   }
-  return errors::kPathFileAccess;
+  return RuntimeErrorCode::PathFileAccess;
 }
 
 void Console::runProgram(std::string_view file) {
@@ -214,12 +246,22 @@ void Console::endProgram() {
   throw ProgramEnded{};
 }
 
+std::vector<std::int16_t> Console::inputFileNumbers(std::string_view path, std::size_t count) {
+  step();
+  return readNumberFields(std::string(path), count, [this] { stepWhileBusy(); });
+}
+
+void Console::loadMemoryImage(std::string_view path) {
+  step();
+  console::loadMemoryImage(std::string(path), videoMemory(), [this] { stepWhileBusy(); });
+}
+
 void Console::portOut(int port, int value) {
   step();
-  if (port == 0x3C8) {
+  if (port == kDacWriteIndexPort) {
     dacIndex_ = value & 0xFF;
     dacComponent_ = 0;
-  } else if (port == 0x3C9) {
+  } else if (port == kDacDataPort) {
     // The DAC keeps the low six bits of each byte written.
     screen_.dac[static_cast<std::size_t>(dacIndex_ * 3 + dacComponent_)] =
         static_cast<std::uint8_t>(value & 0x3F);
@@ -232,46 +274,21 @@ void Console::portOut(int port, int value) {
 
 // ---- line input -----------------------------------------------------------
 
-namespace {
-constexpr int kScreenCells = kScrollRows * kCols;  // the scrolling view
-}
-
-void Console::showLine(const LineEditor& editor, int& base, std::size_t& shown) {
-  const std::string& text = editor.text();
-  // A line that runs past row 24 scrolls the view, as typing would.
-  while (base < kScreenCells && base + static_cast<int>(text.size()) > kScreenCells) {
-    screen_.cursorRow = kScrollRows;
-    screen_.cursorCol = kCols + 1;
-    text_.lineEnd();
-    base -= kCols;
-  }
-  auto put = [&](int linear, std::uint8_t ch) {
-    if (linear < 0 || linear >= kRows * kCols) return;
-    screen_.cells[static_cast<std::size_t>(linear)] = Cell{ch, static_cast<std::uint8_t>(color_)};
-  };
-  for (std::size_t i = 0; i < text.size(); ++i) put(base + static_cast<int>(i), static_cast<std::uint8_t>(text[i]));
-  for (std::size_t i = text.size(); i < shown; ++i) put(base + static_cast<int>(i), ' ');
-  shown = text.size();
-  const int at = std::min(base + static_cast<int>(editor.cursor()), kRows * kCols - 1);
-  if (at > base && at % kCols == 0 && editor.cursor() == text.size()) {
-    screen_.cursorRow = at / kCols;
-    screen_.cursorCol = kCols + 1;
-  } else {
-    screen_.cursorRow = at / kCols + 1;
-    screen_.cursorCol = at % kCols + 1;
-  }
+void Console::showLine(const LineEditor& editor, FieldStart& start, std::size_t& shown) {
+  parts_->text.showField(start, editor.text(), shown, editor.cursor(), color_);
+  shown = editor.text().size();
 }
 
 std::string Console::readLine() {
   LineEditor editor;
-  int base = (screen_.cursorRow - 1) * kCols + (screen_.cursorCol - 1);
+  FieldStart start{screen_.cursorRow, screen_.cursorCol};
   std::size_t shown = 0;
   screen_.cursorVisible = true;
-  showLine(editor, base, shown);
+  showLine(editor, start, shown);
   for (;;) {
     if (keys_.empty()) {
       platform_.present(screen_);
-      refill(kWaitSlice);
+      refill(kWaitSliceSeconds);
       step();
       continue;
     }
@@ -280,14 +297,14 @@ std::string Console::readLine() {
     const auto result = editor.apply(key);
     if (result == LineEditor::Result::Done) break;
     if (result == LineEditor::Result::Bell) platform_.bell();
-    showLine(editor, base, shown);
+    showLine(editor, start, shown);
   }
   screen_.cursorVisible = false;
   // The cursor goes to the end of the line before the line end.
   LineEditor atEnd = editor;
   atEnd.apply(extendedKey(scan::kEnd));
-  showLine(atEnd, base, shown);
-  text_.lineEnd();
+  showLine(atEnd, start, shown);
+  parts_->text.lineEnd();
   return editor.text();
 }
 
@@ -296,13 +313,13 @@ float Console::inputNumber(std::string_view prompt) {
     printText(std::string(prompt) + "? ", false);
     const NumberParse parsed = parseNumberLine(readLine());
     if (parsed.status == NumberParse::Status::Ok) return parsed.value;
-    text_.lineEnd();
+    parts_->text.lineEnd();
     if (parsed.status == NumberParse::Status::Overflow) {
-      text_.printItem("Overflow", color_);
-      text_.lineEnd();
+      parts_->text.printItem("Overflow", color_);
+      parts_->text.lineEnd();
     }
-    text_.printItem("Redo from start", color_);
-    text_.lineEnd();
+    parts_->text.printItem("Redo from start", color_);
+    parts_->text.lineEnd();
   }
 }
 
@@ -310,46 +327,46 @@ Text Console::inputText(std::string_view prompt) {
   for (;;) {
     printText(std::string(prompt) + "? ", false);
     if (auto text = parseTextLine(readLine())) return *text;
-    text_.lineEnd();
-    text_.printItem("Redo from start", color_);
-    text_.lineEnd();
+    parts_->text.lineEnd();
+    parts_->text.printItem("Redo from start", color_);
+    parts_->text.lineEnd();
   }
 }
 
 // ---- the fatal ends -------------------------------------------------------
 
 void Console::finishReport() {
-  text_.lineEnd();
-  text_.printItem("Hit any key to return to system", color_);
+  parts_->text.lineEnd();
+  parts_->text.printItem("Hit any key to return to system", color_);
   platform_.present(screen_);
   const double start = platform_.monotonicSeconds();
-  for (double now; (now = platform_.monotonicSeconds()) - start < kReportPause;) {
-    refill(kReportPause - (now - start));
+  for (double now; (now = platform_.monotonicSeconds()) - start < kReportPauseSeconds;) {
+    refill(kReportPauseSeconds - (now - start));
     if (platform_.takeBreak()) break;
   }
   keys_.clear();
   for (;;) {
     if (!keys_.empty() || platform_.takeBreak()) break;
     platform_.present(screen_);
-    refill(kWaitSlice);
+    refill(kWaitSliceSeconds);
   }
   keys_.clear();
-  text_.lineEnd();
+  parts_->text.lineEnd();
   screen_.cursorVisible = false;
   platform_.present(screen_);
 }
 
-void Console::reportRuntimeError(int code) {
+void Console::reportRuntimeError(RuntimeErrorCode code) {
   // A message written into a graphics mode would not be seen.
   if (screen_.mode != ScreenMode::Text) {
     screen_.mode = ScreenMode::Text;
-    text_.clear();
+    parts_->text.clear();
   }
   std::string module = info_.moduleName;
   if (module.size() < 8) module.resize(8, ' ');
-  text_.lineEnd();
-  text_.printItem(std::string(errors::message(code)) + " in module " + module, color_);
-  text_.lineEnd();
+  parts_->text.lineEnd();
+  parts_->text.printItem(std::string(errors::message(code)) + " in module " + module, color_);
+  parts_->text.lineEnd();
   finishReport();
 }
 
@@ -357,9 +374,9 @@ void Console::reportBreak() {
   keys_.clear();
   if (screen_.mode != ScreenMode::Text) {
     screen_.mode = ScreenMode::Text;
-    text_.clear();
+    parts_->text.clear();
   }
-  text_.printItem("*Break*", color_);
+  parts_->text.printItem("*Break*", color_);
   finishReport();
 }
 

@@ -3,21 +3,33 @@
 // other programs and the end of the program.
 #pragma once
 
+#include <cmath>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cp437.h"
-#include "line_editor.h"
 #include "platform.h"
-#include "printer_line.h"
-#include "random_source.h"
 #include "screen.h"
-#include "text_screen.h"
 
 namespace console {
+
+class LineEditor;
+struct FieldStart;
+
+// Conversion of a single to an integer: to the nearest, an exact half to the
+// even neighbour (2.5 gives 2, 3.5 gives 4, -2.5 gives -2).
+inline std::int64_t roundHalfEven(double v) {
+  if (!std::isfinite(v)) return 0;
+  if (v > 9.2e18) return INT64_MAX;
+  if (v < -9.2e18) return INT64_MIN;
+  return static_cast<std::int64_t>(std::nearbyint(v));  // default mode: to nearest, ties to even
+}
 
 // Which program runs: the module name goes into run-time error messages.
 struct ProgramInfo {
@@ -27,12 +39,71 @@ struct ProgramInfo {
 // Texts are code page 437 byte strings.
 using Text = std::string;
 
+// ---- the ends of a program --------------------------------------------------
+// Each end unwinds to the program's main as an exception derived from
+// `ProgramEnd`, so that every path out restores the terminal.
+
+// The machine's run-time errors by their codes.
+enum class RuntimeErrorCode : int {
+  IllegalFunctionCall = 5,
+  Overflow = 6,
+  OutOfMemory = 7,
+  DeviceTimeout = 24,
+  DeviceFault = 25,
+  OutOfPaper = 27,
+  FileNotFound = 53,
+  DeviceIoError = 57,
+  InputPastEnd = 62,
+  // Our own, for picture files that would write outside video memory or end
+  // before their header's length, and palette fields that are no number.
+  BadFileFormat = 64,
+  TooManyFiles = 67,
+  PathFileAccess = 75,
+};
+
+// The exit statuses of the ends below.
+inline constexpr int kExitNormal = 0;        // `endProgram`, or the body returned
+inline constexpr int kExitRuntimeError = 1;  // a fatal run-time error
+inline constexpr int kExitBreak = 130;       // Ctrl+C or Ctrl+Break, as a shell reports SIGINT
+
+struct ProgramEnd {
+  virtual ~ProgramEnd() = default;
+};
+
+// `endProgram`: a normal end.
+struct ProgramEnded : ProgramEnd {};
+
+// `runProgram`: start another program file in this one's place.
+struct ProgramReplaced : ProgramEnd {
+  explicit ProgramReplaced(std::string f) : file(std::move(f)) {}
+  std::string file;
+};
+
+// A fatal run-time error with its code.
+struct RuntimeError : ProgramEnd {
+  explicit RuntimeError(RuntimeErrorCode c) : code(c) {}
+  RuntimeErrorCode code;
+};
+
+// Ctrl+C or Ctrl+Break.
+struct BreakRequested : ProgramEnd {};
+
+// The VGA DAC's ports: 3C8h sets the entry at which writing starts, each
+// write to 3C9h stores the next component (red, green, blue, then the next
+// entry).
+inline constexpr int kDacWriteIndexPort = 0x3C8;
+inline constexpr int kDacDataPort = 0x3C9;
+
 class Console {
  public:
   Console(Platform& platform, ProgramInfo info);
   // A program that starts on the screen the previous one left: the mode,
   // the cells and the cursor carry over (the colour starts at 7 as always).
   Console(Platform& platform, ProgramInfo info, const Screen& start);
+  ~Console();
+  // One machine, one state: a copy would share the original's screen.
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   // Text screen.
   void clearScreen();
@@ -66,20 +137,28 @@ class Console {
   [[noreturn]] void runProgram(std::string_view file);
   [[noreturn]] void endProgram();
 
-  // The VGA palette ports 3C8h (write index) and 3C9h (data), which the
+  // Data files, looked up from the current directory. Each call opens its
+  // file, reads it and closes it again; a long read still stops at a Break.
+  // The first `count` number fields of a text file, read as sequential
+  // input reads numbers (blanks, commas and line ends between them).
+  std::vector<std::int16_t> inputFileNumbers(std::string_view path, std::size_t count);
+  // A memory-image file, copied into video memory where its header says.
+  void loadMemoryImage(std::string_view path);
+
+  // The VGA palette ports (kDacWriteIndexPort, kDacDataPort), which the
   // picture loader programs directly, and the video memory of mode 13.
   void portOut(int port, int value);
-  std::uint8_t* videoMemory() { return screen_.video.data(); }
+  std::span<std::uint8_t, kVideoBytes> videoMemory() { return screen_.video; }
 
   // The fatal ends, as the program's main reports them.
-  void reportRuntimeError(int code);
+  void reportRuntimeError(RuntimeErrorCode code);
   void reportBreak();
   const ProgramInfo& info() const { return info_; }
 
   // The machine state, read-only, for tests and platforms.
   const Screen& screen() const { return screen_; }
   int color() const { return color_; }
-  std::uint32_t seed() const { return random_.seed(); }
+  std::uint32_t seed() const;
   std::size_t keysWaiting() const { return keys_.size(); }
 
   // Closes the printer at the end of a run; a failure is a run-time error.
@@ -87,33 +166,36 @@ class Console {
 
  private:
   void step();  // checks for a Break; every operation starts with it
+  void stepWhileBusy();  // takes the keys that came meanwhile, then steps
   void refill(double maxSeconds);
   std::string readLine();
-  void showLine(const LineEditor& editor, int& base, std::size_t& shown);
+  void showLine(const LineEditor& editor, FieldStart& start, std::size_t& shown);
   void finishReport();
   void checkPrinter(PrinterStatus status);
+
+  // The machine's inner workings: the text output rules, the random source
+  // and the printer's line, which only console.cpp sees.
+  struct Parts;
 
   Platform& platform_;
   ProgramInfo info_;
   Screen screen_;
-  TextScreen text_;
-  int color_ = 7;
+  std::unique_ptr<Parts> parts_;
+  int color_ = kDefaultColor;
   std::deque<Key> keys_;
   std::vector<Key> incoming_;
-  RandomSource random_;
-  double toneEnd_ = 0;
-  PrinterLine printer_;
+  double toneEndSeconds_ = 0;  // on the platform's steady clock
   int dacIndex_ = 0;
   int dacComponent_ = 0;
 };
 
 // The run-time error that a failed start of a program file reports.
-int execFailureCode(ExecStatus status);
+RuntimeErrorCode execFailureCode(ExecStatus status);
 
 // Runs a program body on a console and turns each end of the program into
-// its exit status: 0 for `endProgram` (or the body returning), 1 after a
-// run-time error, 130 after a Break; `runProgram` hands the process over.
-// `start`, when given, is the screen the program finds (see Console).
+// its exit status (kExitNormal, kExitRuntimeError, kExitBreak); `runProgram`
+// hands the process over. `start`, when given, is the screen the program
+// finds (see Console).
 int runConsoleProgram(Platform& platform, const ProgramInfo& info,
                       const std::function<void(Console&)>& body,
                       const Screen* start = nullptr);

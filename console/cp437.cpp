@@ -22,8 +22,7 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 std::string glyphUtf8(std::uint8_t byte) {
   std::string out;
-  const bool blank = byte == 0x00 || byte == 0x7F || byte == 0xFF;
-  appendUtf8(out, blank ? U' ' : kGlyphs[byte]);
+  appendUtf8(out, showsBlank(byte) ? U' ' : kGlyphs[byte]);
   return out;
 }
 
@@ -51,8 +50,18 @@ std::string printerUtf8(std::string_view bytes) {
 std::string fromUtf8(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
-    const int b = fromUnicode(decodeUtf8(utf8, i));
+    const int b = nextByte(utf8, i);
     out += static_cast<char>(b < 0 ? '?' : b);
+  }
+  return out;
+}
+
+std::optional<std::string> fromUtf8Exactly(std::string_view utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const int b = nextByte(utf8, i);
+    if (b < 0) return std::nullopt;
+    out += static_cast<char>(b);
   }
   return out;
 }

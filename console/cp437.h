@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -87,11 +88,24 @@ constexpr char32_t decodeUtf8(std::string_view s, std::size_t& i) {
   return cp;
 }
 
+// The one decoder of UTF-8 text into code page 437: the byte of the
+// character at s[i], or -1 for malformed UTF-8 or a character that the code
+// page lacks; advances i past the character.
+constexpr int nextByte(std::string_view s, std::size_t& i) {
+  const char32_t cp = decodeUtf8(s, i);
+  return cp == 0xFFFFFFFF ? -1 : fromUnicode(cp);
+}
+
+// Whether a byte shows as an empty cell: the blank itself, and 00h, 7Fh and
+// FFh, which the screen draws as nothing.
+constexpr bool showsBlank(std::uint8_t byte) {
+  return byte == 0x20 || byte == 0x00 || byte == 0x7F || byte == 0xFF;
+}
+
 // Appends the UTF-8 form of one code point.
 void appendUtf8(std::string& out, char32_t cp);
 
-// The glyph of a byte as the screen shows it, in UTF-8 (00h, 7Fh and FFh show
-// as a blank).
+// The glyph of a byte as the screen shows it, in UTF-8 (see showsBlank).
 std::string glyphUtf8(std::uint8_t byte);
 
 // A whole byte string in UTF-8 glyphs, for logs, snapshots and the print queue.
@@ -104,6 +118,8 @@ std::string printerUtf8(std::string_view bytes);
 
 // UTF-8 to code page 437 at run time; characters without a byte become '?'.
 std::string fromUtf8(std::string_view utf8);
+// The same, but nothing when any character has no byte.
+std::optional<std::string> fromUtf8Exactly(std::string_view utf8);
 
 template <std::size_t N>
 struct Utf8Literal {
@@ -122,23 +138,23 @@ struct Bytes {
   std::string str() const { return std::string(view()); }
 };
 
-consteval std::size_t countCodePoints(std::string_view s) {
+consteval std::size_t countCharacters(std::string_view s) {
   std::size_t n = 0;
   for (std::size_t i = 0; i < s.size(); ++n) {
-    if (decodeUtf8(s, i) == 0xFFFFFFFF) throw "malformed UTF-8 in a screen text";
+    if (nextByte(s, i) < 0) {
+      throw "a screen text has malformed UTF-8 or a character that code page 437 lacks";
+    }
   }
   return n;
 }
 
 template <Utf8Literal S>
 consteval auto encode() {
-  constexpr std::size_t kCount = countCodePoints(S.view());
+  constexpr std::size_t kCount = countCharacters(S.view());
   Bytes<kCount> out{};
   std::size_t i = 0;
   for (std::size_t n = 0; n < kCount; ++n) {
-    const int b = fromUnicode(decodeUtf8(S.view(), i));
-    if (b < 0) throw "a screen text has a character that code page 437 lacks";
-    out.data[n] = static_cast<char>(static_cast<unsigned char>(b));
+    out.data[n] = static_cast<char>(static_cast<unsigned char>(nextByte(S.view(), i)));
   }
   return out;
 }

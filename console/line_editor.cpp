@@ -44,13 +44,13 @@ LineEditor::Result LineEditor::apply(const Key& key) {
       cursor_ = 0;
       return Result::Editing;
     case 9: {
-      const std::size_t target = (cursor_ / 8 + 1) * 8;
-      Result r = Result::Editing;
-      while (cursor_ < target) {
-        r = type(' ');
-        if (r == Result::Bell) break;
-      }
-      return r;
+      // Blanks up to the next multiple of 8, inserted in either mode; a tab
+      // that does not fit in the line is refused whole.
+      const std::size_t blanks = kTabWidth - cursor_ % kTabWidth;
+      if (text_.size() + blanks > kMaxLength) return Result::Bell;
+      text_.insert(cursor_, blanks, ' ');
+      cursor_ += blanks;
+      return Result::Editing;
     }
     default:
       if (c < 32) return Result::Editing;  // other control codes are ignored

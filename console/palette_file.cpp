@@ -1,9 +1,9 @@
 #include "palette_file.h"
 
+#include <algorithm>
 #include <string>
 
-#include "program_end.h"
-#include "runtime_errors.h"
+#include "console.h"
 
 namespace console {
 
@@ -18,7 +18,7 @@ bool isBlank(int c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(int c) { return c == kCr || c == kLf; }
 bool endsField(int c) { return c < 0 || isBlank(c) || c == ',' || isLineEnd(c); }
 
-[[noreturn]] void badFormat() { throw RuntimeError{errors::kBadFileFormat}; }
+[[noreturn]] void badFormat() { throw RuntimeError{RuntimeErrorCode::BadFileFormat}; }
 
 std::int16_t parseWholeNumber(const std::string& field) {
   std::size_t i = 0;
@@ -45,7 +45,7 @@ std::int16_t readNumberField(DataFile& file) {
     file.get();
     c = file.peek();
   }
-  if (c < 0) throw RuntimeError{errors::kInputPastEnd};
+  if (c < 0) throw RuntimeError{RuntimeErrorCode::InputPastEnd};
   std::string field;
   while (!endsField(file.peek())) {
     if (field.size() == kMaxFieldLength) badFormat();
@@ -62,10 +62,19 @@ std::int16_t readNumberField(DataFile& file) {
   return parseWholeNumber(field);
 }
 
-PaletteTable readPaletteFile(const std::string& path) {
-  DataFile file(path);
+std::vector<std::int16_t> readNumberFields(const std::string& path, std::size_t count,
+                                           WhileBusy whileBusy) {
+  DataFile file(path, std::move(whileBusy));
+  std::vector<std::int16_t> numbers(count);
+  for (auto& number : numbers) number = readNumberField(file);
+  return numbers;
+}
+
+PaletteTable readPaletteFile(const std::string& path, WhileBusy whileBusy) {
+  const std::vector<std::int16_t> numbers =
+      readNumberFields(path, kPaletteBytes, std::move(whileBusy));
   PaletteTable table{};
-  for (auto& entry : table) entry = readNumberField(file);
+  std::copy(numbers.begin(), numbers.end(), table.begin());
   return table;
 }
 

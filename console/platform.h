@@ -15,6 +15,16 @@ namespace console {
 // or NUL followed by the scan code for a key without a character.
 using Key = std::string;
 
+// Scan codes of the extended keys (the key text is NUL and this byte).
+namespace scan {
+inline constexpr char kHome = 0x47, kUp = 0x48, kPageUp = 0x49, kLeft = 0x4B, kRight = 0x4D,
+                      kEnd = 0x4F, kDown = 0x50, kPageDown = 0x51, kInsert = 0x52, kDelete = 0x53;
+inline constexpr char kF1 = 0x3B;  // F1..F10 are 3Bh..44h
+inline constexpr char kF11 = static_cast<char>(0x85), kF12 = static_cast<char>(0x86);
+}  // namespace scan
+
+inline Key extendedKey(char scanCode) { return Key{'\0', scanCode}; }
+
 enum class PrinterStatus { Ok, NotReady, OutOfPaper, WriteFault, OtherFailure };
 enum class ShellStatus { Ran, OutOfMemory, CannotStart };
 enum class ExecStatus { Ok, NotFound, AccessDenied, TooManyFiles, OtherFailure };

@@ -1,5 +1,4 @@
 #include "console.h"
-#include "program_end.h"
 
 namespace console {
 
@@ -10,10 +9,13 @@ int finishRun(Console& con, Platform& platform) {
     con.finishPrinter();
   } catch (const RuntimeError& e) {
     con.reportRuntimeError(e.code);
-    return 1;
+    return kExitRuntimeError;
+  } catch (const BreakRequested&) {
+    con.reportBreak();
+    return kExitBreak;
   }
   platform.present(con.screen());
-  return 0;
+  return kExitNormal;
 }
 
 }  // namespace
@@ -28,21 +30,21 @@ int runConsoleProgram(Platform& platform, const ProgramInfo& info,
     } catch (const ProgramEnded&) {
       return finishRun(con, platform);
     } catch (const ProgramReplaced& replaced) {
-      if (const int status = finishRun(con, platform); status != 0) return status;
+      if (const int status = finishRun(con, platform); status != kExitNormal) return status;
       const ExecStatus status = platform.execProgram(replaced.file);
-      if (status == ExecStatus::Ok) return 0;
+      if (status == ExecStatus::Ok) return kExitNormal;
       con.reportRuntimeError(execFailureCode(status));
-      return 1;
+      return kExitRuntimeError;
     } catch (const RuntimeError& e) {
       con.reportRuntimeError(e.code);
-      return 1;
+      return kExitRuntimeError;
     } catch (const BreakRequested&) {
       con.reportBreak();
-      return 130;
+      return kExitBreak;
     }
   } catch (const BreakRequested&) {
     // A second Break while a report waits for its key.
-    return 130;
+    return kExitBreak;
   }
 }
 

@@ -2,22 +2,23 @@
 
 namespace console::errors {
 
-std::string_view message(int code) {
+std::string_view message(RuntimeErrorCode code) {
+  using enum RuntimeErrorCode;
   switch (code) {
-    case kIllegalFunctionCall: return "Illegal function call";
-    case kOverflow: return "Overflow";
-    case kOutOfMemory: return "Out of memory";
-    case kDeviceTimeout: return "Device timeout";
-    case kDeviceFault: return "Device fault";
-    case kOutOfPaper: return "Out of paper";
-    case kFileNotFound: return "File not found";
-    case kDeviceIoError: return "Device I/O error";
-    case kInputPastEnd: return "Input past end of file";
-    case kBadFileFormat: return "Bad file format";
-    case kTooManyFiles: return "Too many files";
-    case kPathFileAccess: return "Path/File access error";
-    default: return "Unprintable error";
+    case IllegalFunctionCall: return "Illegal function call";
+    case Overflow: return "Overflow";
+    case OutOfMemory: return "Out of memory";
+    case DeviceTimeout: return "Device timeout";
+    case DeviceFault: return "Device fault";
+    case OutOfPaper: return "Out of paper";
+    case FileNotFound: return "File not found";
+    case DeviceIoError: return "Device I/O error";
+    case InputPastEnd: return "Input past end of file";
+    case BadFileFormat: return "Bad file format";
+    case TooManyFiles: return "Too many files";
+    case PathFileAccess: return "Path/File access error";
   }
+  return "Unprintable error";
 }
 
 }  // namespace console::errors

@@ -22,9 +22,12 @@ enum class ScreenMode : int {
   Graphics320x200 = 13,  // 256 colours, one byte a pixel, the DAC palette
 };
 
+// Light grey: the colour at the start of a program and of a blank cell.
+inline constexpr std::uint8_t kDefaultColor = 7;
+
 struct Cell {
   std::uint8_t ch = ' ';
-  std::uint8_t color = 7;  // 0..31; 16..31 blink
+  std::uint8_t color = kDefaultColor;  // 0..31; 16..31 blink
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 

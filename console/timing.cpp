@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "rounding.h"
+#include "console.h"
 
 namespace console::timing {
 

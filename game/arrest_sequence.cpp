@@ -3,16 +3,18 @@
 #include "banner.h"
 #include "picture.h"
 #include "sabotage.h"
+#include "screen_lines.h"
 #include "screens.h"
+#include "trading_page.h"
 
 using namespace cp437::literals;
 
 namespace game {
 
-Next ArrestSequence(console::Console& con, GameState&) {
+void ArrestSequence(console::Console& con, GameState&) {
   con.clearScreen();
   con.setScreenMode(console::ScreenMode::Graphics320x200);
-  PictureLoader(con, "tuho");
+  content::PictureLoader(con, "tuho");
   // The picture stays until a key, then for a moment more.
   while (con.pollKey().empty()) {
   }
@@ -20,15 +22,15 @@ Next ArrestSequence(console::Console& con, GameState&) {
 
   con.clearScreen();
   con.setScreenMode(console::ScreenMode::Graphics640x480);
-  sabotageHeading(con);
-  printLines(
+  OpenTradingPage(con, kSabotageHeading, kSabotageUnderline);
+  content::printLines(
       con,
       {
           {13, "Palkkaamasi ammattitaitoinen pyromaani on lähtenyt MyRonaldsille, et tiedä"_cp},
           {14, "mitään mitä siellä tapahtuu ja yhtäkkiä poliisit kaartavat pihaasi..."_cp},
       });
   PoliceSiren(con);
-  printLines(con, {
+  content::printLines(con, {
                       {15, ""},
                       {16, ""},
                       {17, "Poliisit tunkeutuvat kioskiisi ja pidättävät sinut !!!"_cp},
@@ -37,9 +39,9 @@ Next ArrestSequence(console::Console& con, GameState&) {
                       {20, "Peli on loppunut !"},
                   });
   con.pause(8);
-  printLines(con, {{21, ""}});
+  content::printLines(con, {{21, ""}});
   con.clearScreen();
-  ClosingCredits(con, BannerVariant::Game);
+  content::ClosingCredits(con, content::BannerVariant::Game);
 }
 
 }  // namespace game

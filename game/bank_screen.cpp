@@ -1,5 +1,6 @@
 // Menu key 8: the bank lends any amount without interest and takes back the
-// latest loan, on request in the first phase and on every visit in the second.
+// latest loan, on request while the competitor is active and on every visit
+// once it is destroyed.
 #include "screens.h"
 #include "trading_page.h"
 

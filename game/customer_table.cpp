@@ -10,7 +10,7 @@ namespace game {
 
 namespace {
 
-// Rows of every table, and the columns of the tables of the first phase.
+// Rows of every table, and the columns of the CompetitorActive tables.
 constexpr std::array<std::string_view, 5> kWeatherRows = {forecast::kSunny, forecast::kClear,
                                                           forecast::kRainy, forecast::kStormy,
                                                           forecast::kUnbelievable};

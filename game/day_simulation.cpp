@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "customer_table.h"
-#include "rounding.h"
+#include "console.h"
 #include "screens.h"
 
 using namespace cp437::literals;

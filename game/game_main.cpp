@@ -18,6 +18,17 @@ GameState startingState(const GameBuild& build) {
 
 namespace {
 
+// The screens that end the run. Each is [[noreturn]], so the compiler holds
+// this function to never coming back.
+[[noreturn]] void endWith(console::Console& con, GameState& state, ScreenId id) {
+  switch (id) {
+    case ScreenId::ArrestSequence: ArrestSequence(con, state);
+    case ScreenId::Win: WinScreen(con, state);
+    default: content::ClosingCredits(con, content::BannerVariant::Game);
+  }
+}
+
+// Every other screen does its work and names the next one.
 Next show(console::Console& con, GameState& state, const Next& next) {
   switch (next.id) {
     case ScreenId::Status: return StatusScreen(con, state, next.withDraw);
@@ -25,14 +36,15 @@ Next show(console::Console& con, GameState& state, const Next& next) {
     case ScreenId::Purchase: return PurchaseScreen(con, state, next.supply);
     case ScreenId::Bank: return BankScreen(con, state);
     case ScreenId::Sabotage: return SabotageScreen(con, state);
-    case ScreenId::ArrestSequence: return ArrestSequence(con, state);
     case ScreenId::SabotageSuccess: return SabotageSuccess(con, state);
     case ScreenId::NoMatches: return NoMatchesScreen(con, state);
     case ScreenId::Day: return DaySimulation(con, state);
-    case ScreenId::Win: WinScreen(con, state);
-    case ScreenId::Credits: ClosingCredits(con, BannerVariant::Game);
+    case ScreenId::ArrestSequence:
+    case ScreenId::Win:
+    case ScreenId::Credits:
+      endWith(con, state, next.id);
   }
-  return toStatus();
+  endWith(con, state, ScreenId::Credits);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "difficulty_levels.h"
+
 namespace game {
 
 enum class GamePhase { CompetitorActive, CompetitorDestroyed };
@@ -30,9 +32,13 @@ struct GameBuild {
   const char* moduleName;
 };
 
-inline constexpr GameBuild kHelppo{750, "HELPPO"};
-inline constexpr GameBuild kKeski{500, "KESKI"};
-inline constexpr GameBuild kVaikea{250, "VAIKEA"};
+constexpr GameBuild gameBuild(const content::DifficultyLevel& level) {
+  return {static_cast<float>(level.startingCash), level.moduleName.data()};
+}
+
+inline constexpr GameBuild kHelppo = gameBuild(content::difficultyLevel("helppo"));
+inline constexpr GameBuild kKeski = gameBuild(content::difficultyLevel("keski"));
+inline constexpr GameBuild kVaikea = gameBuild(content::difficultyLevel("vaikea"));
 
 // The start values, assigned in their order.
 GameState startingState(const GameBuild& build);

@@ -1,5 +1,6 @@
 // Menu key 1: the selling price of one hot dog, asked for until it is not
 // above the ceiling. There is no lower limit.
+#include "screen_lines.h"
 #include "screens.h"
 #include "trading_page.h"
 
@@ -23,9 +24,7 @@ float askPrice(console::Console& con, const GameState& state) {
   con.locate(13, 1);
   con.printText(kCurrentPrice, false);
   con.printNumber(state.hotDogPrice);
-  PrintLineAt(con, 15, kAdvice1);
-  PrintLineAt(con, 16, kAdvice2);
-  PrintLineAt(con, 18, kAdvice3);
+  content::printLines(con, {{15, kAdvice1}, {16, kAdvice2}, {18, kAdvice3}});
   con.locate(20, 1);
   return con.inputNumber(kNewPrice);
 }

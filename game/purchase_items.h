@@ -6,19 +6,15 @@
 #include <string_view>
 
 #include "game_state.h"
+#include "screen_lines.h"
 #include "screens.h"
 
 namespace game {
 
-struct BodyLine {
-  int row;
-  std::string_view text;  // code page 437
-};
-
 struct PurchaseItem {
   std::string_view heading;    // row 10
   std::string_view underline;  // row 11
-  std::array<BodyLine, 2> body;
+  std::array<content::ScreenLine, 2> body;
   std::size_t bodyLines;  // 1 or 2 of `body`
   std::string_view prompt;
   int promptRow;

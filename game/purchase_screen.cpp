@@ -1,4 +1,6 @@
 // Menu keys 2 to 6: one routine for the five supplies, driven by their rows.
+#include <span>
+
 #include "purchase_items.h"
 #include "screens.h"
 #include "trading_page.h"
@@ -8,9 +10,7 @@ namespace game {
 Next PurchaseScreen(console::Console& con, GameState& state, Supply supply) {
   const PurchaseItem& item = purchaseItem(supply, state.phase);
   OpenTradingPage(con, item.heading, item.underline);
-  for (std::size_t i = 0; i < item.bodyLines; ++i) {
-    PrintLineAt(con, item.body[i].row, item.body[i].text);
-  }
+  content::printLines(con, std::span(item.body).first(item.bodyLines));
   con.locate(item.promptRow, 1);
   const float quantity = con.inputNumber(item.prompt);
   // No limits and no test against the cash in hand: a negative quantity

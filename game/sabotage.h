@@ -21,14 +21,8 @@ float sirenTicks(int hertz);
 // Plays the siren; reads no keys (keys typed meanwhile stay in the buffer).
 void PoliceSiren(console::Console& con);
 
-// A line of a sabotage screen: text at the start of its row.
-struct ScreenLine {
-  int row;
-  std::string_view text;
-};
-void printLines(console::Console& con, const std::vector<ScreenLine>& lines);
-
-// Clear, title banner, colour 7 and the heading on rows 10 and 11.
-void sabotageHeading(console::Console& con);
+// The heading of every sabotage screen, opened as a trading page.
+inline constexpr std::string_view kSabotageHeading = "Sabotaasi";
+inline constexpr std::string_view kSabotageUnderline = "---------";
 
 }  // namespace game

@@ -1,10 +1,11 @@
 // The sabotage offer and what follows it: the attempt, the success that
 // destroys the competitor, and the joke screen once there is nothing left
 // to burn.
-#include "banner.h"
-#include "rounding.h"
+#include "console.h"
 #include "sabotage.h"
+#include "screen_lines.h"
 #include "screens.h"
+#include "trading_page.h"
 
 using namespace cp437::literals;
 
@@ -55,23 +56,9 @@ int sabotageDraw(float r) {
   return static_cast<int>(console::roundHalfEven(static_cast<double>(r) * 2 + 1));
 }
 
-void printLines(console::Console& con, const std::vector<ScreenLine>& lines) {
-  for (const ScreenLine& line : lines) {
-    con.locate(line.row, 1);
-    con.printText(line.text);
-  }
-}
-
-void sabotageHeading(console::Console& con) {
-  con.clearScreen();
-  TitleBanner(con, BannerVariant::Game);
-  con.setColor(7);
-  printLines(con, {{10, "Sabotaasi"}, {11, "---------"}});
-}
-
 Next SabotageScreen(console::Console& con, GameState& state) {
-  sabotageHeading(con);
-  printLines(con, {
+  OpenTradingPage(con, kSabotageHeading, kSabotageUnderline);
+  content::printLines(con, {
                       {13, "Noniin, nyt ollaan itse asiassa , jos haluat tuhota vihollisesi olet"},
                       {14, "oikeassa paikassa ! Sabotaasi maksaa 100mk."},
                   });
@@ -81,16 +68,16 @@ Next SabotageScreen(console::Console& con, GameState& state) {
 }
 
 Next SabotageSuccess(console::Console& con, GameState& state) {
-  sabotageHeading(con);
-  printLines(con, {{13, "Jihuu ! Tuhosit MyRonaldsin !!!!"}});
+  OpenTradingPage(con, kSabotageHeading, kSabotageUnderline);
+  content::printLines(con, {{13, "Jihuu ! Tuhosit MyRonaldsin !!!!"}});
   con.pause(3);
   state.phase = GamePhase::CompetitorDestroyed;
   return toStatus();
 }
 
 Next NoMatchesScreen(console::Console& con, GameState&) {
-  sabotageHeading(con);
-  printLines(con,
+  OpenTradingPage(con, kSabotageHeading, kSabotageUnderline);
+  content::printLines(con,
              {
                  {13, "Haluaisit luultavasti mielenvikaisena polttaa oman kioskisi..."},
                  {14, "mutta siinä on yksi pikku ongelma, sinulla ei ole tulitikkuja joten"_cp},

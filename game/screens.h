@@ -37,12 +37,13 @@ Next PriceScreen(console::Console& con, GameState& state);
 Next PurchaseScreen(console::Console& con, GameState& state, Supply supply);
 Next BankScreen(console::Console& con, GameState& state);
 Next SabotageScreen(console::Console& con, GameState& state);
-Next ArrestSequence(console::Console& con, GameState& state);
 Next SabotageSuccess(console::Console& con, GameState& state);
 Next NoMatchesScreen(console::Console& con, GameState& state);
 Next DaySimulation(console::Console& con, GameState& state);
-// The win screen ends the program, through the thanks screen or the printer.
+// These end the program: no screen follows them. The win screen ends it
+// through the thanks screen or the printer, the arrest through the credits.
 [[noreturn]] void WinScreen(console::Console& con, GameState& state);
+[[noreturn]] void ArrestSequence(console::Console& con, GameState& state);
 
 // The game from its start-up to its end, on a console.
 void runGame(console::Console& con, const GameBuild& build);

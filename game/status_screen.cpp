@@ -5,7 +5,7 @@
 
 #include "banner.h"
 #include "forecast_texts.h"
-#include "rounding.h"
+#include "console.h"
 #include "screens.h"
 
 using namespace cp437::literals;
@@ -139,7 +139,7 @@ void StatusPanel(console::Console& con, const GameState& state, GamePhase phase)
 
 Next StatusScreen(console::Console& con, GameState& state, bool withDraw) {
   con.clearScreen();
-  TitleBanner(con, BannerVariant::Game);
+  content::TitleBanner(con, content::BannerVariant::Game);
   MenuPanel(con);
   con.setColor(7);
   con.locate(10, 1);

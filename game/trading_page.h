@@ -15,15 +15,12 @@ constexpr std::string_view hyphens(std::size_t count) {
 }
 
 // Whether the page prints in light grey or stays in the colour the banner
-// ends in (the phase-A loan screen does the latter).
+// ends in (the loan screen while the competitor is active does the latter).
 enum class PageColor { LightGrey, Banner };
 
 // Clears the screen, draws the banner, sets the page colour and prints the
 // heading at row 10 and the underline at row 11, both from column 1.
 void OpenTradingPage(console::Console& con, std::string_view heading, std::string_view underline,
                      PageColor color = PageColor::LightGrey);
-
-// Puts the cursor at column 1 of `row` and prints `text` as a whole line.
-void PrintLineAt(console::Console& con, int row, std::string_view text);
 
 }  // namespace game

@@ -49,30 +49,25 @@ constexpr auto kPrintQuestion =
     "Paina numero ykköstä (1) jos haluat tulostaa listan. Muuten paina enteriä."_cp;
 constexpr auto kPrinterNotice = "Varmista että printterissäsi on virta ja paperia!"_cp;
 
-void printFigure(console::Console& con, std::string_view label, float value,
-                 std::string_view unit = {}) {
-  con.printText(label, false);
-  if (unit.empty()) {
-    con.printNumber(value);
-    return;
-  }
-  con.printNumber(value, false);
-  con.printText(unit);
-}
+// Where a figure goes: the screen and the printer take it under the same
+// rules, through their own pair of operations.
+struct Output {
+  void (console::Console::*text)(std::string_view, bool);
+  void (console::Console::*number)(float, bool);
+};
+constexpr Output kScreen{&console::Console::printText, &console::Console::printNumber};
+constexpr Output kPrinter{&console::Console::printerText, &console::Console::printerNumber};
 
-void printerFigure(console::Console& con, std::string_view label, float value,
-                   std::string_view unit = {}) {
-  con.printerText(label, false);
-  if (unit.empty()) {
-    con.printerNumber(value);
-    return;
-  }
-  con.printerNumber(value, false);
-  con.printerText(unit);
+// The label, the number and the unit if there is one, as one line.
+void printFigure(console::Console& con, const Output& out, std::string_view label, float value,
+                 std::string_view unit = {}) {
+  (con.*out.text)(label, false);
+  (con.*out.number)(value, unit.empty());
+  if (!unit.empty()) (con.*out.text)(unit, true);
 }
 
 void showInventory(console::Console& con, const GameState& state, float netCash) {
-  // The second phase closes its bank and net figures with a full stop.
+  // CompetitorDestroyed closes its bank and net figures with a full stop.
   const std::string_view unit = state.phase == GamePhase::CompetitorActive ? "mk" : "mk.";
   con.clearScreen();
   con.printText("                 !-! ONNITTELUT !-!");
@@ -82,13 +77,13 @@ void showInventory(console::Console& con, const GameState& state, float netCash)
   con.printText("");
   con.printText("                <<Inventaario>> ");
   con.printText("");
-  for (const Figure& f : kScreenStocks) printFigure(con, f.label, state.*f.field);
+  for (const Figure& f : kScreenStocks) printFigure(con, kScreen, f.label, state.*f.field);
   con.printText("");
-  printFigure(con, "Rahnulia jäi pankkiin = "_cp, state.bank, unit);
-  printFigure(con, "Rahnulia jäi käteen   = "_cp, state.cash, "mk");
+  printFigure(con, kScreen, "Rahnulia jäi pankkiin = "_cp, state.bank, unit);
+  printFigure(con, kScreen, "Rahnulia jäi käteen   = "_cp, state.cash, "mk");
   con.printText("");
   con.printText("Jos jäit miinukselle jostakin olet suuri kusettaja!"_cp);
-  printFigure(con, "ilman (mahdollista) velkaa rahnulia jäi..."_cp, netCash, unit);
+  printFigure(con, kScreen, "ilman (mahdollista) velkaa rahnulia jäi..."_cp, netCash, unit);
   con.printText("");
 }
 
@@ -116,32 +111,32 @@ void ThanksScreen(console::Console& con) {
   con.clearScreen();
   con.printText("Kiitos kun pelasit Ossin Grillikoju v1.5-peliä."_cp);
   con.printText("");
-  con.printText("Julkaissut : " + std::string(credits::publisherName));
-  con.printText("Tehnyt : " + std::string(credits::authorName));
+  con.printText("Julkaissut : " + std::string(content::credits::publisherName));
+  con.printText("Tehnyt : " + std::string(content::credits::authorName));
   con.printText("");
-  con.printText("Kopiontioikeudet : " + std::string(credits::authorName));
+  con.printText("Kopiontioikeudet : " + std::string(content::credits::authorName));
   con.endProgram();
 }
 
 void PrintedReport(console::Console& con, const GameState& state, float netCash) {
-  const std::string year(credits::creditYear);
+  const std::string year(content::credits::creditYear);
   con.printerText("");
   con.printerText("  Ossin grillikoju v1.5");
   con.printerText("  =-=-=-=-=-=-=-=-=-=-=");
   con.printerText("");
-  con.printerText("  Julkaissut : " + std::string(credits::publisherName) + ", " + year + ".");
-  con.printerText("  Tehnyt : " + std::string(credits::authorName) + " " + year + ".");
+  con.printerText("  Julkaissut : " + std::string(content::credits::publisherName) + ", " + year + ".");
+  con.printerText("  Tehnyt : " + std::string(content::credits::authorName) + " " + year + ".");
   con.printerText("");
-  for (const Figure& f : kPrintedStocks) printerFigure(con, f.label, state.*f.field);
+  for (const Figure& f : kPrintedStocks) printFigure(con, kPrinter, f.label, state.*f.field);
   con.printerText("");
-  printerFigure(con, "  Rahaa jäi käteen  = "_cp, state.cash, "mk");
-  printerFigure(con, "  Velkaa pankista   = ", state.bank, "mk");
-  printerFigure(con, "  Yhteensä = "_cp, netCash, "mk");
+  printFigure(con, kPrinter, "  Rahaa jäi käteen  = "_cp, state.cash, "mk");
+  printFigure(con, kPrinter, "  Velkaa pankista   = ", state.bank, "mk");
+  printFigure(con, kPrinter, "  Yhteensä = "_cp, netCash, "mk");
   con.printerText("");
   con.printerText("  Toivottavasti sinulla oli hauskaa!!!!!!!!!!");
   con.printerText("");
   con.printerText(std::string("Lähetä palautetta ja muuta postia osoitteeseen : "_cp) +
-                  std::string(credits::feedbackAddress));
+                  std::string(content::credits::feedbackAddress));
 }
 
 }  // namespace game

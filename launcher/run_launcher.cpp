@@ -10,7 +10,7 @@ void runLauncher(console::Console& con) {
   con.clearScreen();
   InstructionScreen(con);
   DifficultyMenu(con);
-  ClosingCredits(con, BannerVariant::Launcher);
+  content::ClosingCredits(con, content::BannerVariant::Launcher);
 }
 
 }  // namespace launcher

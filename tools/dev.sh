@@ -16,6 +16,7 @@ PACKAGES=(
   cups-client                            # lp, the print queue
   libgtest-dev tmux                      # unit, screen and end-to-end tests
   clang-14 libclang-rt-14-dev            # libFuzzer and the sanitizers
+  console-data libpng-dev                # the VGA font of the renderer, PNG images
   emscripten                             # the web page
   chromium nodejs                        # the web page's tests
 )
@@ -35,25 +36,25 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
 }
 
-jobs() { nproc 2>/dev/null || echo 2; }
+build_jobs() { nproc 2>/dev/null || echo 2; }
 
 build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j "$(jobs)"
+  cmake --build build -j "$(build_jobs)"
 }
 
 build_sanitized() {
   # The web page's tests run once, in the plain build.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRILLI_SANITIZE=ON \
     -DGRILLI_WEB_TESTS=OFF >/dev/null
-  cmake --build build-asan -j "$(jobs)"
+  cmake --build build-asan -j "$(build_jobs)"
 }
 
 build_fuzzers() {
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DGRILLI_FUZZ=ON -DGRILLI_TERMINAL=OFF \
     -DGRILLI_FUZZ_SECONDS="${GRILLI_FUZZ_SECONDS:-60}" >/dev/null
-  cmake --build build-fuzz -j "$(jobs)"
+  cmake --build build-fuzz -j "$(build_jobs)"
 }
 
 # The web page: the data files come from the native build's tools. Debian's
@@ -61,33 +62,30 @@ build_fuzzers() {
 # Debian's.
 web_build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j "$(jobs)" --target animations picture_files
+  cmake --build build -j "$(build_jobs)" --target animations picture_files
   export NODE_PATH=/usr/share/nodejs
   cmake --preset web >/dev/null
-  cmake --build --preset web -j "$(jobs)"
+  cmake --build --preset web -j "$(build_jobs)"
   echo "The page is in build-web/site/"
 }
 
 run_tests() {
   echo "== tests"
-  ctest --test-dir build --output-on-failure -j "$(jobs)"
+  ctest --test-dir build --output-on-failure -j "$(build_jobs)"
   echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   build_sanitized
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$(jobs)"
-  if [ -f tests/fuzz/CMakeLists.txt ]; then
-    echo "== fuzzers"
-    build_fuzzers
-    ctest --test-dir build-fuzz --output-on-failure -j "$(jobs)"
-  fi
+    ctest --test-dir build-asan --output-on-failure -j "$(build_jobs)"
+  echo "== fuzzers"
+  build_fuzzers
+  ctest --test-dir build-fuzz --output-on-failure -j "$(build_jobs)"
 }
 
 case "${1:-}" in
   play)
     install_missing
     build
-    if [ -x build/game/launcher ]; then exec build/game/launcher; fi
-    exec build/game/helppo.PEL
+    exec build/game/launcher
     ;;
   test)
     install_missing

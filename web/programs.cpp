@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cp437.h"
+#include "difficulty_levels.h"
 #include "launcher.h"
 #include "play_program.h"
 #include "screens.h"
@@ -11,10 +12,10 @@ namespace web {
 
 namespace {
 
-HostedProgram level(std::string file, const game::GameBuild& build) {
-  return {std::move(file), {build.moduleName}, [&build](console::Console& con) {
-            game::runGame(con, build);
-          }};
+HostedProgram levelProgram(const content::DifficultyLevel& level) {
+  const game::GameBuild build = game::gameBuild(level);
+  return {content::programFile(level), {build.moduleName},
+          [build](console::Console& con) { game::runGame(con, build); }};
 }
 
 // The player on the host's screen; what it reports about its file is what
@@ -33,11 +34,10 @@ std::string playCommand(ProgramHost& host, const std::vector<std::string>& args)
 
 ProgramHost gameHost(console::Platform& devices) {
   std::vector<HostedProgram> programs = {
-      {std::string(kLauncherFile), {"LAUNCHER"}, launcher::runLauncher},
-      level("helppo.PEL", game::kHelppo),
-      level("keski.PEL", game::kKeski),
-      level("vaikea.PEL", game::kVaikea),
-  };
+      {std::string(kLauncherFile), {"LAUNCHER"}, launcher::runLauncher}};
+  for (const content::DifficultyLevel& level : content::kDifficultyLevels) {
+    programs.push_back(levelProgram(level));
+  }
   return ProgramHost(devices, std::move(programs), "play", playCommand);
 }
 

@@ -47,11 +47,8 @@ char asciiLookalike(std::uint8_t byte) {
     case 0x01:
     case 0x02:
       return 'o';
-    case 0x00:
-    case 0x7F:
-    case 0xFF:
-      return ' ';
     default:
+      if (cp437::showsBlank(byte)) return ' ';
       break;
   }
   if (byte < 0x20) return '*';
@@ -71,7 +68,7 @@ GlyphTable::GlyphTable(const std::function<bool(char32_t)>& canEncode) {
     const auto byte = static_cast<std::uint8_t>(b);
     const char32_t glyph = cp437::kGlyphs[byte];
     wchar_t shown = static_cast<wchar_t>(asciiLookalike(byte));
-    if (byte != 0x00 && byte != 0x7F && byte != 0xFF && canEncode(glyph)) {
+    if (!cp437::showsBlank(byte) && canEncode(glyph)) {
       shown = static_cast<wchar_t>(glyph);
     }
     glyphs_[byte] = shown;

@@ -3,7 +3,7 @@
 #include <curses.h>
 
 #include "cp437.h"
-#include "line_editor.h"
+#include "platform.h"
 
 namespace terminal {
 
@@ -79,22 +79,46 @@ char keyCodeScanCode(int code) {
   return 0;
 }
 
-bool isLetterOrDigit(int ch) {
-  return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+}  // namespace
+
+namespace {
+
+// The length of the UTF-8 sequence that a byte starts, or 0 for a byte that
+// starts none.
+std::size_t sequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
 }
 
 }  // namespace
 
-char altScanCode(int ch) {
-  // The PC's key rows: Q..P, A..L, Z..M and the digit row 1..9, 0.
-  static constexpr char kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                        0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                        0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-  if (ch >= 'a' && ch <= 'z') return kLetters[ch - 'a'];
-  if (ch >= 'A' && ch <= 'Z') return kLetters[ch - 'A'];
-  if (ch >= '1' && ch <= '9') return static_cast<char>(0x78 + (ch - '1'));
-  if (ch == '0') return static_cast<char>(0x81);
-  return 0;
+void Utf8Assembler::byte(unsigned char b, std::vector<RawInput>& out) {
+  if (!pending_.empty()) {
+    if ((b & 0xC0) == 0x80) {
+      pending_ += static_cast<char>(b);
+      if (pending_.size() < sequenceLength(static_cast<unsigned char>(pending_[0]))) return;
+      std::size_t i = 0;
+      const char32_t cp = cp437::decodeUtf8(pending_, i);
+      if (cp != 0xFFFFFFFF) out.push_back({false, static_cast<int>(cp)});
+      pending_.clear();
+      return;
+    }
+    pending_.clear();  // a broken sequence; the byte may start the next one
+  }
+  const std::size_t length = sequenceLength(b);
+  if (length == 1) {
+    out.push_back({false, b});
+  } else if (length > 1) {
+    pending_ = static_cast<char>(b);
+  }
+}
+
+void Utf8Assembler::keyCode(int code, std::vector<RawInput>& out) {
+  pending_.clear();
+  out.push_back({true, code});
 }
 
 Key KeyTranslator::single(const RawInput& input) const {
@@ -146,11 +170,6 @@ bool KeyTranslator::translate(const std::vector<RawInput>& inputs,
       if (next == 'O' && i + 2 < inputs.size() && !inputs[i + 2].keyCode &&
           inputs[i + 2].value >= 0x40 && inputs[i + 2].value < 0x7F) {
         i += 2;
-        continue;
-      }
-      if (isLetterOrDigit(next)) {
-        keys.push_back(extendedKey(altScanCode(next)));
-        ++i;
         continue;
       }
     }

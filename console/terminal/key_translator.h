@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform.h"
@@ -16,6 +17,20 @@ struct RawInput {
   int value = 0;  // the character's code point, or the KEY_ code
 };
 
+// Turns the bytes that the terminal library reads one at a time into
+// characters: a UTF-8 sequence into its code point, a byte that can neither
+// start nor continue one dropped alone, so that the keys around it arrive. A
+// sequence cut between two reads waits for its rest.
+class Utf8Assembler {
+ public:
+  void byte(unsigned char b, std::vector<RawInput>& out);
+  // A decoded key sequence: an unfinished character before it is dropped.
+  void keyCode(int code, std::vector<RawInput>& out);
+
+ private:
+  std::string pending_;
+};
+
 class KeyTranslator {
  public:
   // `extraKeys` adds key codes that the terminal description defines at run
@@ -26,11 +41,11 @@ class KeyTranslator {
   // between them, and appends their keys to `keys` in order. Ctrl+C is no
   // key: it stops the translation and returns true (a Break).
   //
-  // Within one such run an Esc directly followed by a letter or digit is
-  // Alt with that key (the terminal sends them together), and an Esc that
-  // starts a sequence the terminal description lacks ("Esc [ ..." or
-  // "Esc O x") is swallowed with it, so that a strange key never reaches the
-  // program as an Esc.
+  // Within one such run an Esc that starts a sequence the terminal
+  // description lacks ("Esc [ ..." or "Esc O x") is swallowed with it, so
+  // that a strange key never reaches the program as an Esc. An Esc before
+  // any other character is two keys, Esc first: keys typed ahead or pasted
+  // come together, and no key of the PC's programs is an Alt combination.
   bool translate(const std::vector<RawInput>& inputs, std::vector<console::Key>& keys) const;
 
   // The key of a single input, or an empty key when the PC has none for it.
@@ -39,8 +54,5 @@ class KeyTranslator {
  private:
   std::map<int, char> extra_;
 };
-
-// The Alt scan code of a letter or digit, or 0.
-char altScanCode(int ch);
 
 }  // namespace terminal

@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "glyphs.h"
+#include "frame_renderer.h"
 #include "key_translator.h"
 #include "platform.h"
 #include "print_queue.h"
 #include "speaker.h"
-
-// The curses types, declared here so that users of the platform do not get
-// the curses macros.
-struct screen;
-struct _win_st;
+#include "terminal_session.h"
 
 namespace terminal {
 
@@ -49,58 +45,42 @@ class TerminalPlatform final : public console::Platform {
   console::ExecStatus execProgram(std::string_view file) override;
 
  private:
-  enum class Hold { Holding, Lent, Closed };
+  // What the terminal shows of the latest frame.
+  enum class Shown {
+    Nothing,  // no frame has come yet
+    Stale,    // not what the latest frame shows: the next draw is a full one
+    Frame,    // exactly *shown_
+    Notice,   // the notice that the terminal is too small
+  };
 
-  void startCurses();
-  void setUpColors();
-  void setUpKeys();
-  // Lends the terminal to another program: its normal mode, the cursor
-  // visible at `row`, `col` (0-based terminal position) or, with row -1,
-  // where curses leaves it.
-  void lend(int row, int col);
-  void takeBack();
-  void takeSize();
-  // Takes the terminal's size as it is now, if it changed.
-  void followSize();
+  void takeShape();
   void draw();
-  void drawText(bool full);
-  void drawNotice();
-  void putCell(int y, int x, console::Cell cell);
-  void setCursor(bool visible);
+  void paint(const TextPaint& paint);
+  // Reads what the terminal has sent: keys into `keys`, a Break noted.
   void drain(std::vector<console::Key>& keys);
-  void updateRestoreSequence();
-  void hideStderr();
-  void showStderr();
-  // The terminal row just below the emulated screen, and whether a line end
-  // is needed to get there.
-  int rowBelow() const;
-  int rowBelowLastUse() const;
+  // Looks at the signals noted since the last step: a new size, a continue.
+  void followSignals();
+  // Takes the terminal back after another program had it.
+  void takeBack();
+  // What a wait for a child asks while the terminal is ours: keys are kept
+  // for later, a Break ends the wait.
+  sys::WaitHooks heldWait();
 
   std::string ownDir_;
   std::unique_ptr<Speaker> speaker_;
-  PrintQueue printer_;
+  sys::PrintQueue printer_;
+  std::unique_ptr<TerminalSession> session_;
+  Utf8Assembler utf8_;
   KeyTranslator keys_;
-  std::optional<GlyphTable> glyphs_;
-  ::screen* term_ = nullptr;
-  ::_win_st* input_ = nullptr;  // a pad: reading keys never refreshes
-  Hold hold_ = Hold::Closed;
+  std::optional<FrameRenderer> renderer_;
 
   std::unique_ptr<console::Screen> latest_;
   std::unique_ptr<console::Screen> shown_;
-  bool haveLatest_ = false;
-  bool shownValid_ = false;  // the terminal shows exactly *shown_
-  bool noticeShown_ = false;
-  int cursorState_ = -1;  // -1 unknown, 0 hidden, 1 visible
-
-  int colors_ = 0;
-  bool colorPairs_ = false;
-  int rows_ = 0;
-  int cols_ = 0;
-  int top_ = 0;
-  int left_ = 0;
+  Shown state_ = Shown::Nothing;
 
   bool breakPending_ = false;
-  int savedStderr_ = -1;
+  // Keys read while a child was waited for, handed out by the next collect.
+  std::vector<console::Key> waiting_;
 };
 
 }  // namespace terminal

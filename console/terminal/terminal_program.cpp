@@ -8,7 +8,7 @@
 #include <exception>
 #include <memory>
 
-#include "processes.h"
+#include "own_directory.h"
 #include "terminal_platform.h"
 
 namespace terminal {
@@ -30,10 +30,9 @@ int runTerminalProgram(const console::ProgramInfo& info,
     return kCannotStart;
   }
   // The game's files lie beside its executable, wherever it is started from.
-  const std::string dir = executableDirectory();
-  if (dir.empty() || chdir(dir.c_str()) != 0) {
+  if (const int err = sys::enterOwnDirectory(); err != 0) {
     std::fprintf(stderr, "%s: ohjelman hakemistoon ei päästä: %s\n", programName(),
-                 std::strerror(errno));
+                 std::strerror(err));
     return kCannotStart;
   }
 

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "cp437.h"
-#include "line_editor.h"
 
 namespace web {
 

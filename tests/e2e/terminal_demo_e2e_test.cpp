@@ -236,6 +236,18 @@ TEST_F(DemoTerminal, CentredInALargerTerminal) {
       << joined(rows);
 }
 
+TEST_F(DemoTerminal, SizeComesFromTheTerminalNotFromTheEnvironment) {
+  for (const char* size : {"LINES=60 COLUMNS=200", "LINES=10 COLUMNS=40"}) {
+    Launch launch;
+    launch.env = size;
+    launch.waitFor = "";
+    start(launch);
+    EXPECT_TRUE(session_->waitFor([](const std::vector<std::string>& rows) {
+      return !rows.empty() && rows[0] == kTitle && hasRow(rows, "Viimeisin: -");
+    })) << size << "\n" << joined(session_->screen());
+  }
+}
+
 TEST_F(DemoTerminal, NoticeWhenTooSmallAndTheScreenBackWhenItFits) {
   start();
   session_->resize(60, 20);
@@ -309,7 +321,7 @@ TEST_F(DemoTerminal, KeysArriveAsThePcKeyboardGivesThem) {
       {"Right", "00 4D"}, {"Home", "00 47"}, {"End", "00 4F"},  {"PPage", "00 49"},
       {"NPage", "00 51"}, {"IC", "00 52"},   {"DC", "00 53"},   {"F1", "00 3B"},
       {"F5", "00 3F"},    {"F10", "00 44"},  {"F11", "00 85"},  {"F12", "00 86"},
-      {"M-a", "00 1E"},   {"C-Up", "00 8D"}, {"S-F1", "00 54"}, {"Escape", "1B"},
+      {"C-Up", "00 8D"},  {"S-F1", "00 54"}, {"Escape", "1B"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -328,6 +340,35 @@ TEST_F(DemoTerminal, EscapeStandsAloneAfterAShortDelay) {
   session_->keys({"Escape", "a"}, 0.15);
   ASSERT_TRUE(lastKey(2, "61")) << joined(session_->screen());
   EXPECT_TRUE(hasRow(session_->screen(), "#1 1B"));
+}
+
+TEST_F(DemoTerminal, EscapeAndAKeyThatCameWithItAreTwoKeys) {
+  start();
+  // Esc 9 in one write, as type-ahead, a fast typist or a paste gives them;
+  // then Alt+A as the terminal sends it, and a real sequence after them.
+  session_->type(std::string("\x1b") + "9");
+  ASSERT_TRUE(lastKey(2, "39")) << joined(session_->screen());
+  EXPECT_TRUE(hasRow(session_->screen(), "#1 1B"));
+  session_->keys({"M-a"});
+  ASSERT_TRUE(lastKey(4, "61")) << joined(session_->screen());
+  EXPECT_TRUE(hasRow(session_->screen(), "#3 1B"));
+  session_->keys({"Up", "End", "F2"});
+  EXPECT_TRUE(lastKey(7, "00 3C")) << joined(session_->screen());
+  EXPECT_TRUE(hasRow(session_->screen(), "#5 00 48"));
+  EXPECT_TRUE(hasRow(session_->screen(), "#6 00 4F"));
+}
+
+TEST_F(DemoTerminal, ByteThatIsNotUtf8IsDroppedAloneAndTheKeysAroundItArrive) {
+  start();
+  session_->tmux({"send-keys", "-t", "e2e", "-H", "31", "32", "ff", "33", "34"});
+  ASSERT_TRUE(lastKey(4, "34")) << joined(session_->screen());
+  EXPECT_TRUE(hasRow(session_->screen(), "#3 33"));
+  // A letter cut between two writes is one key when its rest comes.
+  session_->tmux({"send-keys", "-t", "e2e", "-H", "c3"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  session_->tmux({"send-keys", "-t", "e2e", "-H", "a4", "35"});
+  EXPECT_TRUE(lastKey(6, "35")) << joined(session_->screen());
+  EXPECT_TRUE(hasRow(session_->screen(), "#5 84"));
 }
 
 TEST_F(DemoTerminal, KeysTypedWhileBusyAreKeptInOrder) {
@@ -412,6 +453,33 @@ INSTANTIATE_TEST_SUITE_P(Exits, ExitBy,
                                          ExitCase{"sigsegv", "", SIGSEGV, "", 128 + SIGSEGV}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// Whether a process has ended (gone, or a zombie nobody reaps yet) within
+// the time.
+bool ends(pid_t pid, double timeoutSeconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  for (;;) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t paren = stat.rfind(')');
+    if (paren == std::string::npos || stat.compare(paren, 3, ") Z") == 0) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+TEST_F(DemoTerminal, TerminalThatGoesAwayWithoutAHangUpEndsTheProgram) {
+  // In a session of its own the program gets no SIGHUP when the terminal
+  // closes: only its input tells.
+  Launch launch;
+  launch.env = "setsid";
+  start(launch);
+  const pid_t pid = programPid();
+  ASSERT_GT(pid, 0);
+  session_->tmux({"kill-server"});
+  const bool ended = ends(pid, 3);
+  EXPECT_TRUE(ended) << readFile("/proc/" + std::to_string(pid) + "/stat");
+  if (!ended) kill(pid, SIGKILL);
+}
+
 TEST_F(DemoTerminal, InterruptSignalIsABreak) {
   start();
   ASSERT_EQ(kill(programPid(), SIGINT), 0);
@@ -430,6 +498,22 @@ TEST_F(DemoTerminal, UnknownTerminalTypeIsRefusedWithOneLine) {
   EXPECT_NE(err.find("no-such-terminal"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   expectNormalMode(readFile(dir_ / "r.stty"));
+}
+
+TEST_F(DemoTerminal, TerminalWithoutCursorAddressingIsRefusedWithOneLine) {
+  Launch launch;
+  launch.env = "TERM=dumb";
+  launch.waitFor = "EXIT=";
+  start(launch);
+  EXPECT_EQ(exitStatus(), 2);
+  const std::string err = readFile(dir_ / "r.stderr");
+  EXPECT_NE(err.find("kohdistinta"), std::string::npos) << err;
+  EXPECT_NE(err.find("dumb"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  expectNormalMode(readFile(dir_ / "r.stty"));
+  // Nothing was written to the terminal: the report's line is all it shows.
+  const std::vector<std::string> rows = session_->screen();
+  EXPECT_EQ(rowOf(rows, "EXIT=2"), 1) << joined(rows);
 }
 
 TEST_F(DemoTerminal, NotStartedOnATerminal) {
@@ -526,6 +610,31 @@ TEST_F(DemoTerminal, PrintedLinesGoToThePrintQueueInUtf8) {
   EXPECT_EQ(exitStatus(), 0);
   EXPECT_EQ(readFile(dir_ / "job"), "Tulostus: äö ÄÖ å ░▒▓ │┤╗\r\nKassa:  750.5 \r\n");
   EXPECT_FALSE(hasRow(session_->screen(), "request id"));
+}
+
+TEST_F(DemoTerminal, BreakStopsAPrintQueueThatHangsAndEndsAllItStarted) {
+  fs::create_directory(dir_ / "bin");
+  writeScript(dir_ / "bin" / "lp",
+              "echo $$ > \"$LP_PIDS.lp\"; sleep 100000 & echo $! > \"$LP_PIDS.sleep\"; wait");
+  Launch launch;
+  launch.env = "PATH=" + shellQuote((dir_ / "bin").string() + ":/usr/bin:/bin") +
+               " LP_PIDS=" + shellQuote((dir_ / "pid").string());
+  start(launch);
+  session_->keys({"p", "q"});
+  const auto started = [&] { return !readFile(dir_ / "pid.sleep").empty(); };
+  for (int i = 0; i < 100 && !started(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(started());
+  session_->keys({"C-c"});
+  ASSERT_TRUE(session_->waitForText("*Break*", 5)) << joined(session_->screen());
+  answerReport();
+  EXPECT_EQ(exitStatus(), 130);
+  for (const char* which : {"pid.lp", "pid.sleep"}) {
+    const auto pid = static_cast<pid_t>(std::atoi(readFile(dir_ / which).c_str()));
+    EXPECT_TRUE(ends(pid, 3)) << which;
+  }
+  expectTerminalGivenBack();
 }
 
 TEST_F(DemoTerminal, PrinterWithoutLpIsADeviceTimeout) {

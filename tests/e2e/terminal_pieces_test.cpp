@@ -1,5 +1,5 @@
 // The pieces of the terminal platform that need no terminal: key
-// translation, colours, glyphs, the print queue, other programs, the speaker.
+// translation, colours, glyphs, the speaker.
 #include <curses.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,70 +20,24 @@
 
 #include "glyphs.h"
 #include "key_translator.h"
-#include "line_editor.h"
-#include "print_queue.h"
-#include "processes.h"
+#include "platform.h"
 #include "speaker.h"
 #include "terminal_colors.h"
+#include "test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using console::ExecStatus;
+using pieces::readFile;
+using pieces::ScopedEnv;
+using pieces::TempDir;
 using console::Key;
-using console::PrinterStatus;
 using terminal::RawInput;
 
 RawInput ch(int c) { return {false, c}; }
 RawInput code(int c) { return {true, c}; }
 Key ext(int scan) { return console::extendedKey(static_cast<char>(scan)); }
 Key key(int c) { return Key(1, static_cast<char>(c)); }
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeScript(const fs::path& p, const std::string& body) {
-  std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
-  fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
-}
-
-// A fresh directory, removed at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    char name[] = "/tmp/grilli-term-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // ---- keys -------------------------------------------------------------------
 
@@ -130,9 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"keypad_enter", {code(KEY_ENTER)}, {key(13)}},
         KeyCase{"run_time_key_code", {code(600)}, {ext(0x8D)}},
         KeyCase{"unknown_key_code_dropped", {code(KEY_MOUSE), ch('x')}, {key('x')}},
-        KeyCase{"alt_letter_and_digit",
-                {ch(27), ch('a'), ch(27), ch('Q'), ch(27), ch('0')},
-                {ext(0x1E), ext(0x10), ext(0x81)}},
+        KeyCase{"esc_before_letter_or_digit_is_two_keys",
+                {ch(27), ch('a'), ch(27), ch('Q'), ch(27), ch('9')},
+                {key(27), key('a'), key(27), key('Q'), key(27), key('9')}},
         KeyCase{"unknown_sequence_swallowed",
                 {ch(27), ch('['), ch('1'), ch(';'), ch('9'), ch('Z'), ch('k')},
                 {key('k')}},
@@ -141,6 +95,47 @@ INSTANTIATE_TEST_SUITE_P(
                 {ch(27), ch(' '), ch(27)},
                 {key(27), key(' '), key(27)}},
         KeyCase{"esc_before_key_code_stays_esc", {ch(27), code(KEY_UP)}, {key(27), ext(0x48)}}),
+    [](const auto& p) { return std::string(p.param.what); });
+
+struct BytesCase {
+  const char* what;
+  std::vector<int> bytes;  // a byte, or a key code above 255
+  std::vector<RawInput> inputs;
+};
+void PrintTo(const BytesCase& c, std::ostream* os) { *os << c.what; }
+
+class Utf8Input : public testing::TestWithParam<BytesCase> {};
+
+TEST_P(Utf8Input, BytesBecomeCharactersAndABadByteGoesAlone) {
+  terminal::Utf8Assembler assembler;
+  std::vector<RawInput> inputs;
+  for (int b : GetParam().bytes) {
+    if (b > 255) {
+      assembler.keyCode(b, inputs);
+    } else {
+      assembler.byte(static_cast<unsigned char>(b), inputs);
+    }
+  }
+  ASSERT_EQ(inputs.size(), GetParam().inputs.size());
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    EXPECT_EQ(inputs[i].keyCode, GetParam().inputs[i].keyCode) << i;
+    EXPECT_EQ(inputs[i].value, GetParam().inputs[i].value) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, Utf8Input,
+    testing::Values(
+        BytesCase{"ascii_and_letters",
+                  {'a', 0xC3, 0xA4, 0xE2, 0x82, 0xAC},
+                  {ch('a'), ch(U'ä'), ch(U'€')}},
+        BytesCase{"invalid_byte_dropped_alone",
+                  {'1', '2', 0xFF, '3', '4'},
+                  {ch('1'), ch('2'), ch('3'), ch('4')}},
+        BytesCase{"stray_continuation_dropped", {0x80, 'x'}, {ch('x')}},
+        BytesCase{"cut_sequence_then_ascii", {0xC3, 'x', 0xC3, 0xB6}, {ch('x'), ch(U'ö')}},
+        BytesCase{"cut_sequence_then_new_lead", {0xE2, 0x82, 0xC3, 0xA4}, {ch(U'ä')}},
+        BytesCase{"key_code_ends_a_cut_sequence", {0xC3, KEY_UP, 'y'}, {code(KEY_UP), ch('y')}}),
     [](const auto& p) { return std::string(p.param.what); });
 
 TEST(KeyTranslationBreak, CtrlCIsNoKeyAndEndsTheRun) {
@@ -201,157 +196,6 @@ TEST(Glyphs, AsciiTerminalShowsLookAlikes) {
     const wchar_t g = table.at(static_cast<std::uint8_t>(b));
     EXPECT_TRUE(g >= 0x20 && g < 0x7F) << "byte " << b;
   }
-}
-
-// ---- printer ------------------------------------------------------------------
-
-TEST(PrinterText, CodePageLettersBecomeUtf8AndControlBytesStay) {
-  EXPECT_EQ(terminal::printerUtf8("K\x84yt\x94 \xB0\xC4\r\n\f"), "Käytö ░─\r\n\f");
-}
-
-TEST(PrinterText, LpMessagesReadAsPrinterStates) {
-  EXPECT_EQ(terminal::lpFailureStatus("lp: Error - No default destination."),
-            PrinterStatus::NotReady);
-  EXPECT_EQ(terminal::lpFailureStatus("lp: Error - Scheduler not responding."),
-            PrinterStatus::NotReady);
-  EXPECT_EQ(terminal::lpFailureStatus("lp: Error - The printer or class does not exist."),
-            PrinterStatus::OtherFailure);
-  EXPECT_EQ(terminal::lpFailureStatus(""), PrinterStatus::OtherFailure);
-}
-
-// Stand-in lp scripts on PATH.
-class PrintQueueTest : public testing::Test {
- protected:
-  void useLp(const std::string& body) { writeScript(dir_.path() / "lp", body); }
-  fs::path job() const { return dir_.path() / "job"; }
-
-  TempDir dir_;
-  ScopedEnv path_{"PATH", dir_.path().string() + ":/usr/bin:/bin"};
-  ScopedEnv out_{"LP_JOB", (dir_.path() / "job").string()};
-};
-
-TEST_F(PrintQueueTest, HandsTheLinesToLpAsOneJob) {
-  useLp("cat > \"$LP_JOB\"; echo 'request id is x-1 (1 file(s))'");
-  terminal::PrintQueue queue;
-  EXPECT_EQ(queue.write("  Ossin grillikoju\r\n"), PrinterStatus::Ok);
-  EXPECT_EQ(queue.write("Kassa = 750 mk \x84\r\n"), PrinterStatus::Ok);
-  EXPECT_FALSE(fs::exists(job()));  // not before the end
-  EXPECT_EQ(queue.finish(), PrinterStatus::Ok);
-  EXPECT_EQ(readFile(job()), "  Ossin grillikoju\r\nKassa = 750 mk ä\r\n");
-}
-
-TEST_F(PrintQueueTest, NothingWrittenPrintsNothing) {
-  useLp("cat > \"$LP_JOB\"");
-  terminal::PrintQueue queue;
-  EXPECT_EQ(queue.finish(), PrinterStatus::Ok);
-  EXPECT_FALSE(fs::exists(job()));
-}
-
-TEST_F(PrintQueueTest, NoDefaultDestinationIsNotReady) {
-  useLp("cat > /dev/null; echo 'lp: Error - No default destination.' >&2; exit 1");
-  terminal::PrintQueue queue;
-  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
-  EXPECT_EQ(queue.finish(), PrinterStatus::NotReady);
-}
-
-TEST_F(PrintQueueTest, OtherLpFailureIsAnIoError) {
-  useLp("echo 'lp: Error - Unable to send data to printer.' >&2; exit 1");
-  terminal::PrintQueue queue;
-  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
-  EXPECT_EQ(queue.finish(), PrinterStatus::OtherFailure);
-}
-
-TEST_F(PrintQueueTest, MissingLpIsNotReadyAtTheFirstLine) {
-  ScopedEnv noLp("PATH", dir_.path().string());
-  terminal::PrintQueue queue;
-  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::NotReady);
-}
-
-// ---- other programs -------------------------------------------------------------
-
-TEST(Processes, ErrorsReadAsTheMachineReportsThem) {
-  using terminal::execStatusForError;
-  EXPECT_EQ(execStatusForError(ENOENT), ExecStatus::NotFound);
-  EXPECT_EQ(execStatusForError(EACCES), ExecStatus::AccessDenied);
-  EXPECT_EQ(execStatusForError(EMFILE), ExecStatus::TooManyFiles);
-  EXPECT_EQ(execStatusForError(ENFILE), ExecStatus::TooManyFiles);
-  EXPECT_EQ(execStatusForError(EIO), ExecStatus::OtherFailure);
-  EXPECT_EQ(terminal::shellStatusForError(ENOMEM), console::ShellStatus::OutOfMemory);
-  EXPECT_EQ(terminal::shellStatusForError(EAGAIN), console::ShellStatus::CannotStart);
-}
-
-TEST(Processes, PathSearch) {
-  EXPECT_EQ(terminal::pathWithFirst("/game", "/usr/bin:/bin"), "/game:/usr/bin:/bin");
-  EXPECT_EQ(terminal::pathWithFirst("/game", nullptr), "/game:/usr/local/bin:/usr/bin:/bin");
-  TempDir dir;
-  writeScript(dir.path() / "apu", "true");
-  std::ofstream(dir.path() / "plain") << "x";
-  const std::string path = "/nonexistent:" + dir.path().string();
-  EXPECT_EQ(terminal::findOnPath("apu", path.c_str()), (dir.path() / "apu").string());
-  EXPECT_EQ(terminal::findOnPath("plain", path.c_str()), "");  // not executable
-  EXPECT_EQ(terminal::findOnPath("missing", path.c_str()), "");
-}
-
-// Program files in a directory of their own, which is the current one.
-class ProgramFiles : public testing::Test {
- protected:
-  ProgramFiles() : old_(fs::current_path()) { fs::current_path(dir_.path()); }
-  ~ProgramFiles() override { fs::current_path(old_); }
-  TempDir dir_;
-  fs::path old_;
-};
-
-TEST_F(ProgramFiles, CheckTellsWhetherTheFileCanBeStarted) {
-  writeScript("peli.PEL", "true");
-  std::ofstream("data.PEL") << "x";
-  fs::create_directory("hakemisto.PEL");
-  EXPECT_EQ(terminal::checkExecutable("peli.PEL"), ExecStatus::Ok);
-  EXPECT_EQ(terminal::checkExecutable("puuttuu.PEL"), ExecStatus::NotFound);
-  EXPECT_EQ(terminal::checkExecutable("data.PEL"), ExecStatus::AccessDenied);
-  EXPECT_EQ(terminal::checkExecutable("hakemisto.PEL"), ExecStatus::AccessDenied);
-  EXPECT_EQ(terminal::programPath("peli.PEL"), "./peli.PEL");
-}
-
-TEST_F(ProgramFiles, NoFreeFileHandleIsTooManyFiles) {
-  writeScript("peli.PEL", "true");
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
-  const int probe = open("/dev/null", O_RDONLY);
-  ASSERT_GE(probe, 0);
-  close(probe);
-  rlimit tight = old;
-  tight.rlim_cur = static_cast<rlim_t>(probe);  // every descriptor from here on is taken
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
-  const ExecStatus status = terminal::checkExecutable("peli.PEL");
-  setrlimit(RLIMIT_NOFILE, &old);
-  EXPECT_EQ(status, ExecStatus::TooManyFiles);
-}
-
-TEST_F(ProgramFiles, ShellRunsWithTheProgramsDirectoryFirstOnPath) {
-  TempDir own;
-  writeScript(own.path() / "apu", "echo \"apu $1\" > tulos; echo \"$PATH\" > polku");
-  EXPECT_EQ(terminal::runShellCommand("apu ajo.anm", own.path().string()),
-            console::ShellStatus::Ran);
-  EXPECT_EQ(readFile("tulos"), "apu ajo.anm\n");  // in the current directory
-  EXPECT_EQ(readFile("polku").rfind(own.path().string() + ":", 0), 0u);
-}
-
-TEST_F(ProgramFiles, FailingCommandStillRan) {
-  EXPECT_EQ(terminal::runShellCommand("exit 3", ""), console::ShellStatus::Ran);
-  EXPECT_EQ(terminal::runShellCommand("olematon_komento 2>/dev/null", ""),
-            console::ShellStatus::Ran);
-}
-
-TEST_F(ProgramFiles, ChildThatCannotStartReportsItsError) {
-  terminal::ChildLaunch launch;
-  launch.program = "/nonexistent/sh";
-  launch.args = {"sh"};
-  EXPECT_EQ(terminal::runChild(launch).startError, ENOENT);
-  launch.program = "/bin/sh";
-  launch.args = {"sh", "-c", "exit 4"};
-  const terminal::ChildResult r = terminal::runChild(launch);
-  EXPECT_EQ(r.startError, 0);
-  EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 4);
 }
 
 // ---- speaker --------------------------------------------------------------------

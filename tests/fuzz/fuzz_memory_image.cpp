@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
 #include "fuzz_file.h"
 #include "memory_image.h"
-#include "program_end.h"
-#include "runtime_errors.h"
+#include "console.h"
 #include "screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,10 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the sanitizer would not.
   static std::array<std::uint8_t, console::kVideoBytes + 2048> memory;
   memory.fill(0xA5);
+  const std::span<std::uint8_t, console::kVideoBytes> screen(memory.data() + 1024,
+                                                            console::kVideoBytes);
   try {
-    console::loadMemoryImage(path, memory.data() + 1024);
+    console::loadMemoryImage(path, screen);
   } catch (const console::RuntimeError& e) {
-    if (e.code != console::errors::kBadFileFormat) std::abort();
+    if (e.code != console::RuntimeErrorCode::BadFileFormat) std::abort();
   }
   for (std::size_t i = 0; i < 1024; ++i) {
     if (memory[i] != 0xA5 || memory[memory.size() - 1 - i] != 0xA5) std::abort();

@@ -5,15 +5,15 @@
 
 #include "fuzz_file.h"
 #include "palette_file.h"
-#include "program_end.h"
-#include "runtime_errors.h"
+#include "console.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = fuzzFile("pal", data, size);
   try {
     console::readPaletteFile(path);
   } catch (const console::RuntimeError& e) {
-    if (e.code != console::errors::kInputPastEnd && e.code != console::errors::kBadFileFormat)
+    if (e.code != console::RuntimeErrorCode::InputPastEnd &&
+        e.code != console::RuntimeErrorCode::BadFileFormat)
       std::abort();
   }
   return 0;

@@ -10,7 +10,6 @@
 #include "console.h"
 #include "fuzz_file.h"
 #include "picture.h"
-#include "program_end.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::Console con(world, {"FUZZ"});
   con.setScreenMode(console::ScreenMode::Graphics320x200);
   try {
-    PictureLoader(con, base);
+    content::PictureLoader(con, base);
   } catch (const console::RuntimeError&) {
   }
   for (std::uint8_t c : con.screen().dac) {

@@ -18,8 +18,8 @@ using grilli::test::ScriptedPlatform;
 using grilli::test::snapshot;
 using grilli::test::visit;
 
-constexpr GamePhase kA = GamePhase::CompetitorActive;
-constexpr GamePhase kB = GamePhase::CompetitorDestroyed;
+constexpr GamePhase kActive = GamePhase::CompetitorActive;
+constexpr GamePhase kDestroyed = GamePhase::CompetitorDestroyed;
 
 // One visit: its phase, the lines typed, and the figures after it.
 struct Visit {
@@ -61,53 +61,53 @@ TEST_P(BankSequence, FiguresAfterEachVisit) {
 INSTANTIATE_TEST_SUITE_P(
     Visits, BankSequence,
     testing::Values(
-        Sequence{"FirstVisitRepaysNothing", 500, 0, 0, {{kA, {"k", "0"}, 500, 0, 0}}},
+        Sequence{"FirstVisitRepaysNothing", 500, 0, 0, {{kActive, {"k", "0"}, 500, 0, 0}}},
         Sequence{"BorrowThenRepay",
                  500,
                  0,
                  0,
-                 {{kA, {"e", "100"}, 600, -100, 100}, {kA, {"k", "0"}, 500, 0, 0}}},
+                 {{kActive, {"e", "100"}, 600, -100, 100}, {kActive, {"k", "0"}, 500, 0, 0}}},
         Sequence{"BorrowTwiceThenRepayTheLatestOnly",
                  500,
                  0,
                  0,
-                 {{kA, {"e", "100"}, 600, -100, 100},
-                  {kA, {"e", "50"}, 650, -150, 50},
-                  {kA, {"k", "0"}, 600, -100, 0}}},
+                 {{kActive, {"e", "100"}, 600, -100, 100},
+                  {kActive, {"e", "50"}, 650, -150, 50},
+                  {kActive, {"k", "0"}, 600, -100, 0}}},
         Sequence{"NoThenZeroForgetsTheDebt",
                  500,
                  0,
                  0,
-                 {{kA, {"e", "100"}, 600, -100, 100},
-                  {kA, {"e", "0"}, 600, -100, 0},
-                  {kA, {"k", "0"}, 600, -100, 0}}},
+                 {{kActive, {"e", "100"}, 600, -100, 100},
+                  {kActive, {"e", "0"}, 600, -100, 0},
+                  {kActive, {"k", "0"}, 600, -100, 0}}},
         Sequence{"RepayThenZero",
                  500,
                  0,
                  0,
-                 {{kA, {"e", "100"}, 600, -100, 100},
-                  {kA, {"k", "0"}, 500, 0, 0},
-                  {kA, {"k", "0"}, 500, 0, 0}}},
+                 {{kActive, {"e", "100"}, 600, -100, 100},
+                  {kActive, {"k", "0"}, 500, 0, 0},
+                  {kActive, {"k", "0"}, 500, 0, 0}}},
         Sequence{"NegativeLoanIsADepositGivenBackByTheRepayment",
                  500,
                  0,
                  0,
-                 {{kA, {"e", "-50"}, 450, 50, -50}, {kA, {"k", "0"}, 500, 0, 0}}},
-        Sequence{"RepaymentBeyondTheCashInHand", 40, -100, 100, {{kA, {"k", "0"}, -60, 0, 0}}},
-        Sequence{"EmptyLoanLineBorrowsZero", 600, -100, 100, {{kA, {"e", ""}, 600, -100, 0}}},
-        Sequence{"PhaseBCollectsOnEveryVisit",
+                 {{kActive, {"e", "-50"}, 450, 50, -50}, {kActive, {"k", "0"}, 500, 0, 0}}},
+        Sequence{"RepaymentBeyondTheCashInHand", 40, -100, 100, {{kActive, {"k", "0"}, -60, 0, 0}}},
+        Sequence{"EmptyLoanLineBorrowsZero", 600, -100, 100, {{kActive, {"e", ""}, 600, -100, 0}}},
+        Sequence{"CompetitorDestroyedCollectsOnEveryVisit",
                  500,
                  0,
                  0,
-                 {{kB, {"100"}, 600, -100, 100},
-                  {kB, {"100"}, 600, -100, 100},
-                  {kB, {"0"}, 500, 0, 0},
-                  {kB, {"-20"}, 480, 20, -20}}},
-        Sequence{"PhaseACarriesIntoPhaseB",
+                 {{kDestroyed, {"100"}, 600, -100, 100},
+                  {kDestroyed, {"100"}, 600, -100, 100},
+                  {kDestroyed, {"0"}, 500, 0, 0},
+                  {kDestroyed, {"-20"}, 480, 20, -20}}},
+        Sequence{"LoanCarriesIntoCompetitorDestroyed",
                  500,
                  0,
                  0,
-                 {{kA, {"e", "100"}, 600, -100, 100}, {kB, {"30"}, 530, -30, 30}}}),
+                 {{kActive, {"e", "100"}, 600, -100, 100}, {kDestroyed, {"30"}, 530, -30, 30}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Any answer but "k" or "e" leaves at once: the loan that the script would
@@ -150,7 +150,7 @@ TEST(BankScreen, QuestionScreenInLightGrey) {
   expectGolden("bank_question", snapshot(p.screen()));
 }
 
-TEST(BankScreen, PhaseALoanScreenStaysInTheBannersLightRed) {
+TEST(BankScreen, CompetitorActiveLoanScreenStaysInTheBannersLightRed) {
   GameState state = game::startingState(game::kKeski);
   state.cash = 600;
   state.bank = -100;
@@ -173,9 +173,9 @@ TEST(BankScreen, LoanScreenAfterARepaymentShowsTheFigureAlreadyRepaid) {
   EXPECT_EQ(rowText(p.screen(), 13), "Sinulla on  0  velkaa.");
 }
 
-TEST(BankScreen, PhaseBShowsTheFigureAfterTheCollectionInLightGrey) {
+TEST(BankScreen, CompetitorDestroyedShowsTheFigureAfterTheCollectionInLightGrey) {
   GameState state = game::startingState(game::kKeski);
-  state.phase = kB;
+  state.phase = kDestroyed;
   state.cash = 600;
   state.bank = -100;
   state.lastLoan = 50;
@@ -183,7 +183,7 @@ TEST(BankScreen, PhaseBShowsTheFigureAfterTheCollectionInLightGrey) {
   visit(p, state, game::BankScreen, {"150"});
   EXPECT_EQ(rowText(p.screen(), 13), "Sinulla on -50  velkaa .");
   expectBodyColor(p.screen(), 7);
-  expectGolden("bank_phase_b", snapshot(p.screen()));
+  expectGolden("bank_competitor_destroyed", snapshot(p.screen()));
 }
 
 }  // namespace

@@ -61,8 +61,8 @@ struct CustomerCase {
   float customers;
 };
 
-constexpr GamePhase A = GamePhase::CompetitorActive;
-constexpr GamePhase B = GamePhase::CompetitorDestroyed;
+constexpr GamePhase kActive = GamePhase::CompetitorActive;
+constexpr GamePhase kDestroyed = GamePhase::CompetitorDestroyed;
 
 class Customers : public testing::TestWithParam<CustomerCase> {};
 
@@ -83,60 +83,60 @@ TEST_P(Customers, ComeFromTheCellOfBandWeatherAndMood) {
   // the competitor exists.
   EXPECT_EQ(day.seedAfter, kSeedAfterFiveDraws);
   EXPECT_EQ(day.platform.commands,
-            c.phase == A ? std::vector<std::string>{"play ajo.anm"} : std::vector<std::string>{});
+            c.phase == kActive ? std::vector<std::string>{"play ajo.anm"} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, Customers,
     testing::Values(
-        // Low band, first phase: at most 0.1, zero and negative prices included.
-        CustomerCase{A, 0.1f, "AURINKOINEN", "LOISTAVSTI", kDraw30},
-        CustomerCase{A, 0.1f, "AURINKOINEN", "KESKIVERROSTI", kDraw40},
-        CustomerCase{A, 0.1f, "SELVÄ", "LOISTAVSTI", kDraw10},
-        CustomerCase{A, 0, "SELVÄ", "IHAN KÄDELLEEN", kDraw50},
-        CustomerCase{A, -2, "SATEINEN", "KIVASTI", kDraw20},
-        CustomerCase{A, 0.1f, "MYRSKYINEN", "LOISTAVSTI", kDraw30},
-        CustomerCase{A, 0.1f, "USKOMATON...", "IHAN KÄDELLEEN", 0},
-        CustomerCase{A, 0.1f, "USKOMATON...", "AIKA HUONOSTI", kDraw30},
+        // Low band, CompetitorActive: at most 0.1, zero and negative prices included.
+        CustomerCase{kActive, 0.1f, "AURINKOINEN", "LOISTAVSTI", kDraw30},
+        CustomerCase{kActive, 0.1f, "AURINKOINEN", "KESKIVERROSTI", kDraw40},
+        CustomerCase{kActive, 0.1f, "SELVÄ", "LOISTAVSTI", kDraw10},
+        CustomerCase{kActive, 0, "SELVÄ", "IHAN KÄDELLEEN", kDraw50},
+        CustomerCase{kActive, -2, "SATEINEN", "KIVASTI", kDraw20},
+        CustomerCase{kActive, 0.1f, "MYRSKYINEN", "LOISTAVSTI", kDraw30},
+        CustomerCase{kActive, 0.1f, "USKOMATON...", "IHAN KÄDELLEEN", 0},
+        CustomerCase{kActive, 0.1f, "USKOMATON...", "AIKA HUONOSTI", kDraw30},
         // Between the low and the middle band nobody comes.
-        CustomerCase{A, 0.2f, "AURINKOINEN", "IHAN KÄDELLEEN", 0},
-        CustomerCase{A, 1, "SELVÄ", "IHAN KÄDELLEEN", 0},
-        CustomerCase{A, 3, "AURINKOINEN", "AIKA HUONOSTI", 0},
-        CustomerCase{A, 4.99f, "AURINKOINEN", "IHAN KÄDELLEEN", 0},
+        CustomerCase{kActive, 0.2f, "AURINKOINEN", "IHAN KÄDELLEEN", 0},
+        CustomerCase{kActive, 1, "SELVÄ", "IHAN KÄDELLEEN", 0},
+        CustomerCase{kActive, 3, "AURINKOINEN", "AIKA HUONOSTI", 0},
+        CustomerCase{kActive, 4.99f, "AURINKOINEN", "IHAN KÄDELLEEN", 0},
         // Middle band: at least 5 and below 8.
-        CustomerCase{A, 5, "AURINKOINEN", "LOISTAVSTI", kDraw10},
-        CustomerCase{A, 5, "USKOMATON...", "KESKIVERROSTI", kDraw10},
-        CustomerCase{A, 6, "SATEINEN", "AIKA HUONOSTI", kDraw20},
-        CustomerCase{A, 6, "SELVÄ", "KESKIVERROSTI", kDraw20},
-        CustomerCase{A, 6, "MYRSKYINEN", "KIVASTI", kDraw10},
-        CustomerCase{A, 7.99f, "AURINKOINEN", "IHAN KÄDELLEEN", kDraw40},
-        CustomerCase{A, 7.99f, "SELVÄ", "LOISTAVSTI", 0},
-        CustomerCase{A, 7.99f, "USKOMATON...", "KIVASTI", 0},
+        CustomerCase{kActive, 5, "AURINKOINEN", "LOISTAVSTI", kDraw10},
+        CustomerCase{kActive, 5, "USKOMATON...", "KESKIVERROSTI", kDraw10},
+        CustomerCase{kActive, 6, "SATEINEN", "AIKA HUONOSTI", kDraw20},
+        CustomerCase{kActive, 6, "SELVÄ", "KESKIVERROSTI", kDraw20},
+        CustomerCase{kActive, 6, "MYRSKYINEN", "KIVASTI", kDraw10},
+        CustomerCase{kActive, 7.99f, "AURINKOINEN", "IHAN KÄDELLEEN", kDraw40},
+        CustomerCase{kActive, 7.99f, "SELVÄ", "LOISTAVSTI", 0},
+        CustomerCase{kActive, 7.99f, "USKOMATON...", "KIVASTI", 0},
         // High band: 8 and above; a splendid competitor leaves nobody.
-        CustomerCase{A, 8, "AURINKOINEN", "IHAN KÄDELLEEN", kDraw30},
-        CustomerCase{A, 8, "SATEINEN", "KIVASTI", 0},
-        CustomerCase{A, 8, "USKOMATON...", "AIKA HUONOSTI", kDraw10},
-        CustomerCase{A, 9, "AURINKOINEN", "LOISTAVSTI", 0},
-        CustomerCase{A, 9, "SELVÄ", "AIKA HUONOSTI", kDraw20},
-        CustomerCase{A, 9, "MYRSKYINEN", "KESKIVERROSTI", kDraw10},
+        CustomerCase{kActive, 8, "AURINKOINEN", "IHAN KÄDELLEEN", kDraw30},
+        CustomerCase{kActive, 8, "SATEINEN", "KIVASTI", 0},
+        CustomerCase{kActive, 8, "USKOMATON...", "AIKA HUONOSTI", kDraw10},
+        CustomerCase{kActive, 9, "AURINKOINEN", "LOISTAVSTI", 0},
+        CustomerCase{kActive, 9, "SELVÄ", "AIKA HUONOSTI", kDraw20},
+        CustomerCase{kActive, 9, "MYRSKYINEN", "KESKIVERROSTI", kDraw10},
         // Texts outside the table, the empty ones of a first draw of 0, and
         // texts that differ only in case bring nobody.
-        CustomerCase{A, 0.1f, "", "KIVASTI", 0}, CustomerCase{A, 0.1f, "SELVÄ", "", 0},
-        CustomerCase{A, 6, "selvä", "KIVASTI", 0}, CustomerCase{A, 6, "SELVÄ ", "KIVASTI", 0},
-        // Second phase: the mood is not consulted.
-        CustomerCase{B, 0.1f, "AURINKOINEN", "LOISTAVSTI", kDraw50},
-        CustomerCase{B, -1, "SELVÄ", "", kDraw40}, CustomerCase{B, 0.1f, "MYRSKYINEN", "", kDraw20},
-        CustomerCase{B, 0.1f, "USKOMATON...", "KIVASTI", kDraw10},
-        CustomerCase{B, 0.2f, "AURINKOINEN", "", 0}, CustomerCase{B, 4.99f, "AURINKOINEN", "", 0},
-        CustomerCase{B, 5, "SELVÄ", "LOISTAVSTI", kDraw30},
-        CustomerCase{B, 7.99f, "SATEINEN", "", kDraw20},
-        CustomerCase{B, 7.99f, "USKOMATON...", "", 0}, CustomerCase{B, 8, "SATEINEN", "", kDraw10},
-        CustomerCase{B, 9, "AURINKOINEN", "", kDraw30},
-        CustomerCase{B, 8, "MYRSKYINEN", "IHAN KÄDELLEEN", 0},
-        CustomerCase{B, 6, "", "KIVASTI", 0}));
+        CustomerCase{kActive, 0.1f, "", "KIVASTI", 0}, CustomerCase{kActive, 0.1f, "SELVÄ", "", 0},
+        CustomerCase{kActive, 6, "selvä", "KIVASTI", 0}, CustomerCase{kActive, 6, "SELVÄ ", "KIVASTI", 0},
+        // CompetitorDestroyed: the mood is not consulted.
+        CustomerCase{kDestroyed, 0.1f, "AURINKOINEN", "LOISTAVSTI", kDraw50},
+        CustomerCase{kDestroyed, -1, "SELVÄ", "", kDraw40}, CustomerCase{kDestroyed, 0.1f, "MYRSKYINEN", "", kDraw20},
+        CustomerCase{kDestroyed, 0.1f, "USKOMATON...", "KIVASTI", kDraw10},
+        CustomerCase{kDestroyed, 0.2f, "AURINKOINEN", "", 0}, CustomerCase{kDestroyed, 4.99f, "AURINKOINEN", "", 0},
+        CustomerCase{kDestroyed, 5, "SELVÄ", "LOISTAVSTI", kDraw30},
+        CustomerCase{kDestroyed, 7.99f, "SATEINEN", "", kDraw20},
+        CustomerCase{kDestroyed, 7.99f, "USKOMATON...", "", 0}, CustomerCase{kDestroyed, 8, "SATEINEN", "", kDraw10},
+        CustomerCase{kDestroyed, 9, "AURINKOINEN", "", kDraw30},
+        CustomerCase{kDestroyed, 8, "MYRSKYINEN", "IHAN KÄDELLEEN", 0},
+        CustomerCase{kDestroyed, 6, "", "KIVASTI", 0}));
 
 TEST(DaySimulation, ReportMatchesItsGolden) {
-  GameState state = stateFor(A, 6, "AURINKOINEN", "AIKA HUONOSTI");
+  GameState state = stateFor(kActive, 6, "AURINKOINEN", "AIKA HUONOSTI");
   state.hotDogs = 20;
   state.napkins = 17;  // exactly used up: asks for more
   Day day;
@@ -149,7 +149,7 @@ TEST(DaySimulation, ReportMatchesItsGolden) {
 
 TEST(DaySimulation, StocksGoBelowZeroAndTheNotesFollowThem) {
   // 17 customers against stocks of 10, 17, 18, 17.5 and 16.5.
-  GameState state = stateFor(A, 6, "AURINKOINEN", "AIKA HUONOSTI");
+  GameState state = stateFor(kActive, 6, "AURINKOINEN", "AIKA HUONOSTI");
   state.colas = 17;
   state.condimentPacks = 18;
   state.napkins = 17.5f;
@@ -167,7 +167,7 @@ TEST(DaySimulation, StocksGoBelowZeroAndTheNotesFollowThem) {
 }
 
 TEST(DaySimulation, NoCustomersChangeNothingButTheNotesStillFollowTheStocks) {
-  GameState state = stateFor(A, 3, "AURINKOINEN", "IHAN KÄDELLEEN");
+  GameState state = stateFor(kActive, 3, "AURINKOINEN", "IHAN KÄDELLEEN");
   state.hotDogs = 0;
   state.colas = -4;
   state.condimentPacks = 0.5f;
@@ -203,13 +203,13 @@ TEST(DaySimulation, EndsInTheWinAtFifteenHundredInHandOrInTheRightStatusScreen) 
   // Price 6 on a sunny day with the competitor doing rather badly: 17
   // customers, 102 mk.
   const GoalCase cases[] = {
-      {"exactly 1500", A, 1398, 0, 6, ScreenId::Win},
-      {"1499.99", A, 1397.99f, 0, 6, ScreenId::Status},
-      {"already over, nobody came", A, 1600, 0, 3, ScreenId::Win},
-      {"borrowed money counts", A, 1500, -1000, 3, ScreenId::Win},
-      {"the bank is not added", A, 1000, 800, 3, ScreenId::Status},
-      {"second phase, exactly 1500", B, 1500 - 6 * kDraw40, 0, 6, ScreenId::Win},
-      {"second phase, below", B, 100, 0, 6, ScreenId::Status},
+      {"exactly 1500", kActive, 1398, 0, 6, ScreenId::Win},
+      {"1499.99", kActive, 1397.99f, 0, 6, ScreenId::Status},
+      {"already over, nobody came", kActive, 1600, 0, 3, ScreenId::Win},
+      {"borrowed money counts", kActive, 1500, -1000, 3, ScreenId::Win},
+      {"the bank is not added", kActive, 1000, 800, 3, ScreenId::Status},
+      {"competitor destroyed, exactly 1500", kDestroyed, 1500 - 6 * kDraw40, 0, 6, ScreenId::Win},
+      {"competitor destroyed, below", kDestroyed, 100, 0, 6, ScreenId::Status},
   };
   for (const GoalCase& c : cases) {
     GameState state = stateFor(c.phase, c.price, "AURINKOINEN", "AIKA HUONOSTI");
@@ -219,10 +219,10 @@ TEST(DaySimulation, EndsInTheWinAtFifteenHundredInHandOrInTheRightStatusScreen) 
     runDay(day, state);
     ASSERT_TRUE(day.next.has_value()) << c.name;
     EXPECT_EQ(day.next->id, c.next) << c.name;
-    // A new day of the first phase draws a new mood and weather; the second
-    // phase keeps its weather.
+    // A new day while the competitor is active draws a new mood and weather;
+    // once it is destroyed the weather stays.
     if (c.next == ScreenId::Status) {
-      EXPECT_EQ(day.next->withDraw, c.phase == A) << c.name;
+      EXPECT_EQ(day.next->withDraw, c.phase == kActive) << c.name;
     }
   }
 }
@@ -230,7 +230,7 @@ TEST(DaySimulation, EndsInTheWinAtFifteenHundredInHandOrInTheRightStatusScreen) 
 TEST(DaySimulation, AnyKeyEndsTheReportAndAKeyAlreadyWaitingEndsItAtOnce) {
   const std::vector<console::Key> keys = {"\x1b", "\r", std::string("\0\x48", 2), "q"};
   for (const console::Key& key : keys) {
-    GameState state = stateFor(A, 6, "SELVÄ", "KIVASTI");
+    GameState state = stateFor(kActive, 6, "SELVÄ", "KIVASTI");
     ScriptedPlatform p;
     p.idleLimit = 1;
     p.key(key, 3.0);
@@ -242,7 +242,7 @@ TEST(DaySimulation, AnyKeyEndsTheReportAndAKeyAlreadyWaitingEndsItAtOnce) {
   }
   // Keys typed during the animation: the first ends the report's wait at
   // once, the next stays for the status screen.
-  GameState state = stateFor(A, 6, "SELVÄ", "KIVASTI");
+  GameState state = stateFor(kActive, 6, "SELVÄ", "KIVASTI");
   ScriptedPlatform p;
   p.onShell = [](ScriptedPlatform& platform, std::string_view) {
     platform.keyAt(platform.now(), "x");
@@ -261,7 +261,7 @@ TEST(DaySimulation, AnyKeyEndsTheReportAndAKeyAlreadyWaitingEndsItAtOnce) {
 }
 
 TEST(DaySimulation, ACommandInterpreterThatCannotStartEndsTheProgramBeforeTheSale) {
-  GameState state = stateFor(A, 6, "AURINKOINEN", "AIKA HUONOSTI");
+  GameState state = stateFor(kActive, 6, "AURINKOINEN", "AIKA HUONOSTI");
   ScriptedPlatform p;
   p.shellStatus = console::ShellStatus::CannotStart;
   p.key("x", 2.0);

@@ -31,20 +31,20 @@ struct Item {
 
 void PrintTo(const Item& c, std::ostream* os) { *os << c.name; }
 
-constexpr GamePhase kA = GamePhase::CompetitorActive;
-constexpr GamePhase kB = GamePhase::CompetitorDestroyed;
+constexpr GamePhase kActive = GamePhase::CompetitorActive;
+constexpr GamePhase kDestroyed = GamePhase::CompetitorDestroyed;
 
 const Item kItems[] = {
-    {"HotDogsA", Supply::HotDogs, kA, &GameState::hotDogs, 1},
-    {"ColasA", Supply::Colas, kA, &GameState::colas, 1},
-    {"CondimentPacksA", Supply::CondimentPacks, kA, &GameState::condimentPacks, 5},
-    {"NapkinsA", Supply::Napkins, kA, &GameState::napkins, 1},
-    {"IceCubesA", Supply::IceCubes, kA, &GameState::iceCubes, 1},
-    {"HotDogsB", Supply::HotDogs, kB, &GameState::hotDogs, 1},
-    {"ColasB", Supply::Colas, kB, &GameState::colas, 1},
-    {"CondimentPacksB", Supply::CondimentPacks, kB, &GameState::condimentPacks, 1},
-    {"NapkinsB", Supply::Napkins, kB, &GameState::napkins, 1},
-    {"IceCubesB", Supply::IceCubes, kB, &GameState::iceCubes, 1},
+    {"HotDogsCompetitorActive", Supply::HotDogs, kActive, &GameState::hotDogs, 1},
+    {"ColasCompetitorActive", Supply::Colas, kActive, &GameState::colas, 1},
+    {"CondimentPacksCompetitorActive", Supply::CondimentPacks, kActive, &GameState::condimentPacks, 5},
+    {"NapkinsCompetitorActive", Supply::Napkins, kActive, &GameState::napkins, 1},
+    {"IceCubesCompetitorActive", Supply::IceCubes, kActive, &GameState::iceCubes, 1},
+    {"HotDogsCompetitorDestroyed", Supply::HotDogs, kDestroyed, &GameState::hotDogs, 1},
+    {"ColasCompetitorDestroyed", Supply::Colas, kDestroyed, &GameState::colas, 1},
+    {"CondimentPacksCompetitorDestroyed", Supply::CondimentPacks, kDestroyed, &GameState::condimentPacks, 1},
+    {"NapkinsCompetitorDestroyed", Supply::Napkins, kDestroyed, &GameState::napkins, 1},
+    {"IceCubesCompetitorDestroyed", Supply::IceCubes, kDestroyed, &GameState::iceCubes, 1},
 };
 
 GameState startIn(GamePhase phase) {
@@ -129,31 +129,31 @@ TEST_P(Purchase, CostsBeyondTheSingleRangeDoNotCrash) {
 INSTANTIATE_TEST_SUITE_P(Items, Purchase, testing::ValuesIn(kItems),
                          [](const auto& param) { return std::string(param.param.name); });
 
-// Phase A has its own golden snapshot per item; in phase B only the cola's
-// underline and the condiment packs' price line differ.
+// While the competitor is active each item has its own golden snapshot; once
+// it is destroyed only the cola's underline and the condiment packs' price line differ.
 struct Look {
   Supply supply;
   const char* golden;
-  const char* phaseBGolden;  // null: phase B looks the same as phase A
+  const char* destroyedGolden;  // null: looks the same in both phases
 };
 
 TEST(PurchaseScreen, EachItemsScreenInBothPhases) {
   const Look looks[] = {
       {Supply::HotDogs, "purchase_hot_dogs", nullptr},
-      {Supply::Colas, "purchase_colas", "purchase_colas_phase_b"},
-      {Supply::CondimentPacks, "purchase_condiment_packs", "purchase_condiment_packs_phase_b"},
+      {Supply::Colas, "purchase_colas", "purchase_colas_competitor_destroyed"},
+      {Supply::CondimentPacks, "purchase_condiment_packs", "purchase_condiment_packs_competitor_destroyed"},
       {Supply::Napkins, "purchase_napkins", nullptr},
       {Supply::IceCubes, "purchase_ice_cubes", nullptr},
   };
   for (const Look& look : looks) {
     SCOPED_TRACE(look.golden);
-    GameState a = startIn(kA), b = startIn(kB);
+    GameState a = startIn(kActive), b = startIn(kDestroyed);
     ScriptedPlatform pa, pb;
     visit(pa, a, screenFor(look.supply), {"3"});
     visit(pb, b, screenFor(look.supply), {"3"});
     expectGolden(look.golden, snapshot(pa.screen()));
-    if (look.phaseBGolden) {
-      expectGolden(look.phaseBGolden, snapshot(pb.screen()));
+    if (look.destroyedGolden) {
+      expectGolden(look.destroyedGolden, snapshot(pb.screen()));
       EXPECT_NE(snapshot(pb.screen()), snapshot(pa.screen()));
     } else {
       EXPECT_EQ(snapshot(pb.screen()), snapshot(pa.screen()));
@@ -162,7 +162,7 @@ TEST(PurchaseScreen, EachItemsScreenInBothPhases) {
 }
 
 TEST(PurchaseScreen, APromptWithItsOwnQuestionMarkShowsTwo) {
-  GameState state = startIn(kA);
+  GameState state = startIn(kActive);
   ScriptedPlatform p;
   visit(p, state, screenFor(Supply::HotDogs), {"5"});
   EXPECT_EQ(rowText(p.screen(), 16), "Kunka monta nakkia ostat ?? 5");

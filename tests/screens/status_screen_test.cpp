@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "random_source.h"
 #include "run_scripted.h"
 #include "screens.h"
 #include "snapshot.h"
@@ -247,7 +248,7 @@ TEST(StatusScreen, SecondPhaseDropsTheCompetitorLineAndNeverDraws) {
   EXPECT_EQ(seedAfter, console::RandomSource::kStartSeed);  // neither reseeded nor drawn
   EXPECT_EQ(state.competitorMood, "KIVASTI");
   EXPECT_EQ(state.weather, "MYRSKYINEN");
-  expectGolden("status_phase_b", snapshot(p.screen()));  // as it stood when "9" came
+  expectGolden("status_competitor_destroyed", snapshot(p.screen()));  // as it stood when "9" came
   EXPECT_EQ(rowText(p.screen(), 10), withMenu("Sää on: MYRSKYINEN", "1. Vaihdat nakkien hintaa"));
   EXPECT_EQ(rowText(p.screen(), 21), withMenu("Ökä - cola =  10 ", "Valintasi"));
   EXPECT_EQ(rowText(p.screen(), 22), "");

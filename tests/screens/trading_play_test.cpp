@@ -34,10 +34,10 @@ Step typed(std::string line) { return {false, std::move(line)}; }
 
 struct Play {
   const char* name;
-  std::vector<Step> stepsA, stepsB;  // stepsB empty: the same as in phase A
+  std::vector<Step> stepsActive, stepsDestroyed;  // stepsDestroyed empty: the same as while it is active
   std::string label;                 // the panel line that changes
-  std::string valueA, valueB;        // its value after the change
-  std::string cashA, cashB;
+  std::string valueActive, valueDestroyed;        // its value after the change
+  std::string cashActive, cashDestroyed;
 };
 
 void PrintTo(const Play& c, std::ostream* os) { *os << c.name; }
@@ -65,23 +65,23 @@ std::optional<std::string> panelLine(const console::Screen& screen, const std::s
 
 class TradingPlay : public testing::TestWithParam<Play> {};
 
-TEST_P(TradingPlay, PhaseAThroughTheGamesOwnLoop) {
+TEST_P(TradingPlay, CompetitorActiveThroughTheGamesOwnLoop) {
   const Play& play = GetParam();
   ScriptedPlatform p;
-  script(p, play.stepsA);
+  script(p, play.stepsActive);
   EXPECT_TRUE(
       runScripted(p, [](console::Console& con) { game::runGame(con, game::kKeski); }).exhausted());
   EXPECT_EQ(p.pendingEvents(), 0u);
   EXPECT_EQ(rowText(p.screen(), 10).rfind("MyRonaldsilla menee: ", 0), 0u);
-  EXPECT_EQ(panelLine(p.screen(), play.label), cp437::toUtf8(play.label) + play.valueA);
+  EXPECT_EQ(panelLine(p.screen(), play.label), cp437::toUtf8(play.label) + play.valueActive);
   EXPECT_EQ(panelLine(p.screen(), "Rahnulia kädessä = "_cp.str()),
-            "Rahnulia kädessä = " + play.cashA);
+            "Rahnulia kädessä = " + play.cashActive);
 }
 
-TEST_P(TradingPlay, PhaseBAfterTheCompetitorsFall) {
+TEST_P(TradingPlay, CompetitorDestroyedFromTheStatusScreen) {
   const Play& play = GetParam();
   ScriptedPlatform p;
-  script(p, play.stepsB.empty() ? play.stepsA : play.stepsB);
+  script(p, play.stepsDestroyed.empty() ? play.stepsActive : play.stepsDestroyed);
   GameState state = game::startingState(game::kKeski);
   state.phase = GamePhase::CompetitorDestroyed;
   state.weather = "SELVÄ"_cp.str();
@@ -91,9 +91,9 @@ TEST_P(TradingPlay, PhaseBAfterTheCompetitorsFall) {
   EXPECT_EQ(p.pendingEvents(), 0u);
   EXPECT_EQ(panelLine(p.screen(), "Sää on: "_cp.str()), "Sää on: SELVÄ");
   EXPECT_FALSE(panelLine(p.screen(), "MyRonaldsilla menee: "));
-  EXPECT_EQ(panelLine(p.screen(), play.label), cp437::toUtf8(play.label) + play.valueB);
+  EXPECT_EQ(panelLine(p.screen(), play.label), cp437::toUtf8(play.label) + play.valueDestroyed);
   EXPECT_EQ(panelLine(p.screen(), "Rahnulia kädessä = "_cp.str()),
-            "Rahnulia kädessä = " + play.cashB);
+            "Rahnulia kädessä = " + play.cashDestroyed);
 }
 
 // keski starts with 500 mk, 0 in the bank, price 6 and 10 of each supply.
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(MenuKeys, TradingPlay,
                                               " 13",
                                               " 497",
                                               " 497"},
-                                         // Phase B asks no question: the loan comes at once.
+                                         // CompetitorDestroyed asks no question: the loan comes at once.
                                          Play{"Key8Bank",
                                               {key("8"), typed("e"), typed("200")},
                                               {key("8"), typed("200")},

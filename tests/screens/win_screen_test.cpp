@@ -51,12 +51,12 @@ TEST(WinScreen, ShowsTheInventoryInBothPhases) {
   EXPECT_EQ(rowText(pa.screen(), 14), "Rahnulia jäi käteen   =  1734.5 mk");
   EXPECT_EQ(rowText(pa.screen(), 17), "ilman (mahdollista) velkaa rahnulia jäi... 1934.5 mk");
 
-  // The second phase ends the bank and net figures with a full stop.
+  // CompetitorDestroyed ends the bank and net figures with a full stop.
   GameState b = wonState(GamePhase::CompetitorDestroyed);
   ScriptedPlatform pb;
   pb.idleLimit = 5;
   runScripted(pb, [&](Console& con) { game::WinScreen(con, b); });
-  expectGolden("win_screen_phase_b", snapshot(pb.screen()));
+  expectGolden("win_screen_competitor_destroyed", snapshot(pb.screen()));
   EXPECT_EQ(rowText(pb.screen(), 13), "Rahnulia jäi pankkiin = -200 mk.");
   EXPECT_EQ(rowText(pb.screen(), 14), "Rahnulia jäi käteen   =  1734.5 mk");
   EXPECT_EQ(rowText(pb.screen(), 17), "ilman (mahdollista) velkaa rahnulia jäi... 1934.5 mk.");
@@ -96,20 +96,20 @@ TEST(WinScreen, AnythingButOneThanksThePlayerAndEndsAtOnce) {
   ScriptedPlatform p;
   win(p, state, "");
   expectGolden("thanks_screen", snapshot(p.screen()));
-  EXPECT_EQ(rowText(p.screen(), 3), "Julkaissut : " + std::string(credits::publisherName));
-  EXPECT_EQ(rowText(p.screen(), 6), "Kopiontioikeudet : " + std::string(credits::authorName));
+  EXPECT_EQ(rowText(p.screen(), 3), "Julkaissut : " + std::string(content::credits::publisherName));
+  EXPECT_EQ(rowText(p.screen(), 6), "Kopiontioikeudet : " + std::string(content::credits::authorName));
 }
 
 // What the printer gets, line for line, for the inventory of `wonState`.
 std::string expectedReport() {
-  const std::string year(credits::creditYear);
+  const std::string year(content::credits::creditYear);
   const std::string lines[] = {
       "",
       "  Ossin grillikoju v1.5",
       "  =-=-=-=-=-=-=-=-=-=-=",
       "",
-      "  Julkaissut : " + std::string(credits::publisherName) + ", " + year + ".",
-      "  Tehnyt : " + std::string(credits::authorName) + " " + year + ".",
+      "  Julkaissut : " + std::string(content::credits::publisherName) + ", " + year + ".",
+      "  Tehnyt : " + std::string(content::credits::authorName) + " " + year + ".",
       "",
       "  Nakkeja j\x84i j\x84lelle                   = -13 ",
       "  \x99k\x84 - Colaa j\x84i j\x84ljelle              =  4 ",
@@ -124,7 +124,7 @@ std::string expectedReport() {
       "  Toivottavasti sinulla oli hauskaa!!!!!!!!!!",
       "",
       "L\x84het\x84 palautetta ja muuta postia osoitteeseen : " +
-          std::string(credits::feedbackAddress),
+          std::string(content::credits::feedbackAddress),
   };
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";

@@ -53,7 +53,8 @@ const std::vector<std::string>& singleKeys() {
 }
 
 // The next few keys: mostly single keys, sometimes a whole answer (a number,
-// "k" or "e" and Enter), so that games reach the bank, the win and phase B;
+// "k" or "e" and Enter), so that games reach the bank, the win and the
+// CompetitorDestroyed phase;
 // Esc only rarely, since it ends a game at the menu.
 std::vector<console::Key> randomKeys(std::mt19937& rng) {
   const int kind = std::uniform_int_distribution<int>(0, 999)(rng);

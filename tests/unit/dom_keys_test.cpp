@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "line_editor.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "console.h"
 #include "random_source.h"
-#include "rounding.h"
 #include "run_scripted.h"
 #include "timing.h"
 

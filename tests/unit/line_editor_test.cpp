@@ -51,6 +51,12 @@ TEST(LineEditor, EditsInPlace) {
       {"end after home", cat(typed("abc"), {home, end}), "abc", 3},
       {"tab to eight", cat(typed("ab"), {"\t"}), "ab      ", 8},
       {"tab from eight", cat(typed("abcdefgh"), {"\t"}), "abcdefgh        ", 16},
+      // A tab inserts in overwrite mode too: nothing typed is lost.
+      {"tab at start in overwrite mode", cat(typed("12345678"), {home, "\t"}),
+       "        12345678", 8},
+      {"tab inside in overwrite mode", cat(typed("abcdef"), {home, right, right, right, "\t"}),
+       "abc     def", 8},
+      {"tab in insert mode", cat(typed("abcdef"), {home, ins, right, "\t"}), "a       bcdef", 8},
       {"other extended keys ignored", cat(typed("a"), {extendedKey(scan::kF1), extendedKey(scan::kUp)}), "a", 1},
       {"control codes ignored", cat(typed("a"), {"\x01", "\x7f"}), "a\x7f", 2},
       {"cp437 letters", {"\x84", "\x94"}, "\x84\x94", 2},
@@ -78,11 +84,19 @@ TEST(LineEditor, HoldsAtMost255CharactersAndRingsTheBell) {
   ed.apply(extendedKey(scan::kHome));
   EXPECT_EQ(ed.apply("z"), LineEditor::Result::Editing);
   EXPECT_EQ(ed.text()[0], 'z');
-  // A tab that would pass the limit rings the bell too.
+  // A tab that would pass the limit rings the bell and inserts nothing; one
+  // that just fits is taken.
   LineEditor tabs;
   for (int i = 0; i < 250; ++i) tabs.apply("x");
   EXPECT_EQ(tabs.apply("\t"), LineEditor::Result::Bell);
-  EXPECT_EQ(tabs.text().size(), 255u);
+  EXPECT_EQ(tabs.text(), std::string(250, 'x'));
+  EXPECT_EQ(tabs.cursor(), 250u);
+  LineEditor fits;
+  for (int i = 0; i < 247; ++i) fits.apply("x");
+  EXPECT_EQ(fits.apply("\t"), LineEditor::Result::Editing);
+  EXPECT_EQ(fits.text(), std::string(247, 'x') + " ");
+  EXPECT_EQ(fits.apply("\t"), LineEditor::Result::Bell);  // 8 more would make 256
+  EXPECT_EQ(fits.text().size(), 248u);
 }
 
 }  // namespace

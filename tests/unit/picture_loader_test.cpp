@@ -1,25 +1,25 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "console.h"
 #include "picture.h"
-#include "program_end.h"
 #include "run_scripted.h"
-#include "runtime_errors.h"
 #include "scripted_platform.h"
 #include "snapshot.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace errors = console::errors;
+using console::RuntimeErrorCode;
 using console::Console;
 using grilli::test::ScriptedPlatform;
 
@@ -88,9 +88,9 @@ struct PictureLoaderTest : ::testing::Test {
   }
 
   // The loader's run-time error, if it raised one.
-  std::optional<int> load() {
+  std::optional<RuntimeErrorCode> load() {
     try {
-      PictureLoader(con, "tuho");
+      content::PictureLoader(con, "tuho");
     } catch (const console::RuntimeError& e) {
       return e.code;
     }
@@ -213,41 +213,42 @@ TEST_F(PictureLoaderTest, MalformedFilesStopWithTheirRunTimeErrorOnABlackScreen)
     const char* name;
     std::optional<std::string> palette;  // empty: no such file
     std::optional<std::string> image;
-    int code;
+    RuntimeErrorCode code;
   };
+  using enum RuntimeErrorCode;
   const Case cases[] = {
-      {"no palette file", std::nullopt, fullScreenImage(), errors::kFileNotFound},
-      {"no picture file", goodPalette, std::nullopt, errors::kFileNotFound},
-      {"767 numbers", onePerLine(few), fullScreenImage(), errors::kInputPastEnd},
+      {"no palette file", std::nullopt, fullScreenImage(), FileNotFound},
+      {"no picture file", goodPalette, std::nullopt, FileNotFound},
+      {"767 numbers", onePerLine(few), fullScreenImage(), InputPastEnd},
       {"767 numbers and blank lines", onePerLine(few) + "  \r\n\r\n  ", fullScreenImage(),
-       errors::kInputPastEnd},
-      {"empty palette file", "", fullScreenImage(), errors::kInputPastEnd},
+       InputPastEnd},
+      {"empty palette file", "", fullScreenImage(), InputPastEnd},
       {"letters after a number", paletteWithField("12a"), fullScreenImage(),
-       errors::kBadFileFormat},
-      {"a fraction", paletteWithField("1.5"), fullScreenImage(), errors::kBadFileFormat},
-      {"an exponent", paletteWithField("1E1"), fullScreenImage(), errors::kBadFileFormat},
+       BadFileFormat},
+      {"a fraction", paletteWithField("1.5"), fullScreenImage(), BadFileFormat},
+      {"an exponent", paletteWithField("1E1"), fullScreenImage(), BadFileFormat},
       {"an empty field between commas", paletteWithField(""), fullScreenImage(),
-       errors::kBadFileFormat},
-      {"a lone sign", paletteWithField("-"), fullScreenImage(), errors::kBadFileFormat},
-      {"above 16 bits", paletteWithField("32768"), fullScreenImage(), errors::kBadFileFormat},
-      {"below 16 bits", paletteWithField("-32769"), fullScreenImage(), errors::kBadFileFormat},
+       BadFileFormat},
+      {"a lone sign", paletteWithField("-"), fullScreenImage(), BadFileFormat},
+      {"above 16 bits", paletteWithField("32768"), fullScreenImage(), BadFileFormat},
+      {"below 16 bits", paletteWithField("-32769"), fullScreenImage(), BadFileFormat},
       {"far beyond any integer", paletteWithField(std::string(40, '9')), fullScreenImage(),
-       errors::kBadFileFormat},
+       BadFileFormat},
       {"a field of 256 characters", paletteWithField(std::string(255, '0') + "1"),
-       fullScreenImage(), errors::kBadFileFormat},
+       fullScreenImage(), BadFileFormat},
       {"a header cut short", goodPalette, header(0xFD, 0xA000, 0, 0xFA00).substr(0, 5),
-       errors::kBadFileFormat},
-      {"an empty picture file", goodPalette, "", errors::kBadFileFormat},
+       BadFileFormat},
+      {"an empty picture file", goodPalette, "", BadFileFormat},
       {"data shorter than the header's length", goodPalette,
-       header(0xFD, 0xA000, 0, 0xFA00) + std::string(63999, '\x05'), errors::kBadFileFormat},
+       header(0xFD, 0xA000, 0, 0xFA00) + std::string(63999, '\x05'), BadFileFormat},
       {"the text screen's segment", goodPalette, header(0xFD, 0xB800, 0, 16) + std::string(16, 'x'),
-       errors::kBadFileFormat},
+       BadFileFormat},
       {"just below the screen", goodPalette, header(0xFD, 0x9FFF, 0x0F, 1) + "x",
-       errors::kBadFileFormat},
+       BadFileFormat},
       {"one byte past the end", goodPalette, header(0xFD, 0xA000, 1, 0xFA00) + fullScreenPixels(),
-       errors::kBadFileFormat},
+       BadFileFormat},
       {"past the end within the segment", goodPalette,
-       header(0xFD, 0xA000, 0xFFF0, 0x20) + std::string(0x20, 'x'), errors::kBadFileFormat},
+       header(0xFD, 0xA000, 0xFFF0, 0x20) + std::string(0x20, 'x'), BadFileFormat},
   };
   for (const Case& c : cases) {
     fs::remove(dir / "tuho.pal");
@@ -277,10 +278,30 @@ TEST_F(PictureLoaderTest, FieldsAtTheLimitsAreAccepted) {
   EXPECT_EQ(con.screen().dac[2], 63);
 }
 
-TEST_F(PictureLoaderTest, ADirectoryInPlaceOfAFileIsRefused) {
-  fs::create_directory(dir / "tuho.pal");
-  write("tuho.kuv", fullScreenImage());
-  EXPECT_EQ(load(), errors::kPathFileAccess);
+TEST_F(PictureLoaderTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
+  // A named pipe would block the open until a writer came.
+  const std::pair<const char*, std::function<void(const fs::path&)>> makers[] = {
+      {"a directory", [](const fs::path& p) { fs::create_directory(p); }},
+      {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+  };
+  for (const auto& [name, make] : makers) {
+    fs::remove_all(dir / "tuho.pal");
+    make(dir / "tuho.pal");
+    write("tuho.kuv", fullScreenImage());
+    EXPECT_EQ(load(), RuntimeErrorCode::PathFileAccess) << name;
+    EXPECT_TRUE(dacAllBlack()) << name;
+  }
+}
+
+TEST_F(PictureLoaderTest, ABreakStopsALongRead) {
+  // Megabytes of blanks before the numbers: the read looks at the keyboard
+  // as it goes, so the Break typed meanwhile ends it.
+  writePicture(std::string(4 * 1024 * 1024, ' ') + onePerLine(distinctValues()),
+               fullScreenImage());
+  platform.breakAfter(0);
+  EXPECT_THROW(content::PictureLoader(con, "tuho"), console::BreakRequested);
+  EXPECT_TRUE(dacAllBlack());
+  EXPECT_EQ(con.screen().video[1], 0);
 }
 
 TEST(PictureLoaderReport, AMissingPictureIsReportedOnTheTextScreen) {
@@ -288,7 +309,7 @@ TEST(PictureLoaderReport, AMissingPictureIsReportedOnTheTextScreen) {
   p.key("x", 2.0);
   const auto run = grilli::test::runScripted(p, [](Console& con) {
     con.setScreenMode(console::ScreenMode::Graphics320x200);
-    PictureLoader(con, "/nonexistent-directory/tuho");
+    content::PictureLoader(con, "/nonexistent-directory/tuho");
   });
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(p.screen().mode, console::ScreenMode::Text);

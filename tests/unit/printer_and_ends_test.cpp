@@ -3,7 +3,6 @@
 #include <string>
 
 #include "console.h"
-#include "program_end.h"
 #include "run_scripted.h"
 #include "snapshot.h"
 
@@ -174,7 +173,7 @@ TEST(ProgramEnds, ErrorInAGraphicsModeIsShownOnTheTextScreen) {
   p.key("x", 2.0);
   runScripted(p, [&](Console& con) {
     con.setScreenMode(console::ScreenMode::Graphics320x200);
-    throw console::RuntimeError{53};
+    throw console::RuntimeError{console::RuntimeErrorCode::FileNotFound};
   });
   EXPECT_EQ(p.screen().mode, console::ScreenMode::Text);
   EXPECT_EQ(rowText(p.screen(), 2), "File not found in module TEST");

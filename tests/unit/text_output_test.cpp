@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "console.h"
-#include "program_end.h"
 #include "scripted_platform.h"
 #include "snapshot.h"
 
@@ -18,6 +19,10 @@ struct TextOutput : ::testing::Test {
   Console con{platform, {"TEST"}};
   const console::Screen& s() const { return con.screen(); }
 };
+
+// A copy would keep writing into the original's screen.
+static_assert(!std::is_copy_constructible_v<console::Console> &&
+              !std::is_copy_assignable_v<console::Console>);
 
 TEST_F(TextOutput, EightyCharactersFillARowAndOneLineEndMovesOneRow) {
   con.printText(std::string(80, 'x'), false);
@@ -100,7 +105,7 @@ TEST_F(TextOutput, OutOfRangeArgumentsAreIllegalFunctionCalls) {
     try {
       f();
     } catch (const console::RuntimeError& e) {
-      return e.code == 5;
+      return e.code == console::RuntimeErrorCode::IllegalFunctionCall;
     }
     return false;
   };
@@ -145,6 +150,19 @@ TEST(PaletteLiteral, ScreenTextsBecomeCodePage437) {
   EXPECT_EQ(std::string_view("╔═╗║▓│☺►◄"_cp), std::string_view("\xc9\xcd\xbb\xba\xb2\xb3\x01\x10\x11"));
   EXPECT_EQ(cp437::toUtf8("\x84\x01"), "ä☺");
   EXPECT_EQ(cp437::fromUtf8("äö€"), "\x84\x94?");
+  EXPECT_EQ(cp437::fromUtf8Exactly("ä☺ x"), std::optional<std::string>("\x84\x01 x"));
+  for (const char* refused : {"a€", "\xc3", "\xc3x", "\xff"}) {
+    EXPECT_EQ(cp437::fromUtf8Exactly(refused), std::nullopt) << refused;
+  }
+}
+
+TEST(BlankCells, OnlyTheBlankAnd00h7FhFFhShowNothing) {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    const bool blank = b == 0x00 || b == 0x20 || b == 0x7F || b == 0xFF;
+    EXPECT_EQ(cp437::showsBlank(byte), blank) << b;
+    EXPECT_EQ(cp437::glyphUtf8(byte) == " ", blank) << b;
+  }
 }
 
 }  // namespace

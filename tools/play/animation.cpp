@@ -1,6 +1,8 @@
 #include "animation.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "cp437.h"
 #include "screen.h"
@@ -25,13 +27,12 @@ bool takeNumber(std::string_view& s, int lo, int hi, int& out, bool lastField) {
 // UTF-8 text to code page 437 bytes; false on malformed UTF-8, a control
 // character or a character the code page lacks.
 bool toScreenBytes(std::string_view utf8, std::string& out) {
-  for (std::size_t i = 0; i < utf8.size();) {
-    const char32_t cp = cp437::decodeUtf8(utf8, i);
-    if (cp == 0xFFFFFFFF || cp < 0x20 || cp == 0x7F) return false;
-    const int b = cp437::fromUnicode(cp);
-    if (b < 0) return false;
-    out += static_cast<char>(static_cast<unsigned char>(b));
-  }
+  // In UTF-8 every byte below 80h is the ASCII character itself.
+  const auto control = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; };
+  if (std::any_of(utf8.begin(), utf8.end(), control)) return false;
+  const std::optional<std::string> bytes = cp437::fromUtf8Exactly(utf8);
+  if (!bytes) return false;
+  out += *bytes;
   return true;
 }
 

@@ -1,6 +1,6 @@
 #include "player.h"
 
-#include "program_end.h"
+#include "console.h"
 
 namespace play {
 

@@ -1,5 +1,6 @@
 #include "canvas.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "cp437.h"
@@ -7,13 +8,9 @@
 namespace maker {
 
 std::string screenBytes(std::string_view utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const int b = cp437::fromUnicode(cp437::decodeUtf8(utf8, i));
-    if (b < 0) throw std::invalid_argument("no code page 437 byte in: " + std::string(utf8));
-    out += static_cast<char>(static_cast<unsigned char>(b));
-  }
-  return out;
+  std::optional<std::string> bytes = cp437::fromUtf8Exactly(utf8);
+  if (!bytes) throw std::invalid_argument("no code page 437 byte in: " + std::string(utf8));
+  return *std::move(bytes);
 }
 
 void Canvas::put(int row, int col, Cell cell) {

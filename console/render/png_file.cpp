@@ -1,0 +1,55 @@
+#include "png_file.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace render {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+bool writePng(const std::string& path, const Frame& frame) {
+  File file(std::fopen(path.c_str(), "wb"));
+  if (!file) return false;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(frame.width);
+  image.height = static_cast<png_uint_32>(frame.height);
+  // Every pixel is opaque: RGB without the alpha keeps the files small.
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(frame.rgba.size() / 4 * 3);
+  for (std::size_t i = 0; i + 3 < frame.rgba.size(); i += 4) {
+    rgb.insert(rgb.end(), frame.rgba.begin() + static_cast<std::ptrdiff_t>(i),
+               frame.rgba.begin() + static_cast<std::ptrdiff_t>(i + 3));
+  }
+  image.format = PNG_FORMAT_RGB;
+  const bool ok = png_image_write_to_stdio(&image, file.get(), 0, rgb.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return std::fclose(file.release()) == 0 && ok;
+}
+
+std::optional<Frame> readPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+  image.format = PNG_FORMAT_RGBA;
+  Frame frame;
+  frame.width = static_cast<int>(image.width);
+  frame.height = static_cast<int>(image.height);
+  frame.rgba.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, frame.rgba.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  return frame;
+}
+
+}  // namespace render

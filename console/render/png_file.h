@@ -1,0 +1,18 @@
+// Frames as PNG files, for screenshots and golden images: 8-bit RGB, no
+// interlace, so equal frames give equal files.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "render.h"
+
+namespace render {
+
+// Writes the frame (its alpha dropped); false when the file cannot be written.
+bool writePng(const std::string& path, const Frame& frame);
+
+// Reads any PNG that libpng can turn into 8-bit RGBA; nothing on failure.
+std::optional<Frame> readPng(const std::string& path);
+
+}  // namespace render

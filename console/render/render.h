@@ -1,0 +1,47 @@
+// The pure renderer: the machine state the player can see, plus the phase of
+// the VGA's blink counter, in; RGBA pixels out. It knows no window, no device
+// and no platform, so the window host, the browser build and screenshot tools
+// all show the same pixels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "screen.h"
+
+namespace render {
+
+inline constexpr int kTextWidth = 720, kTextHeight = 400;  // 80x25 cells of 9x16
+inline constexpr int kCellWidth = 9, kCellHeight = 16;
+inline constexpr int kGraphics12Width = 640, kGraphics12Height = 480;
+
+// The VGA's vertical refresh in text mode and mode 13.
+inline constexpr double kVgaFramesPerSecond = 70.0;
+
+struct Frame {  // RGBA, 4 bytes a pixel, rows top to bottom
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+
+struct BlinkPhase {           // from the VGA's 70 Hz frame counter
+  bool blinkVisible = true;   // attribute bit 7: on 16 frames, off 16
+  bool cursorVisible = true;  // the underline cursor: on 8 frames, off 8
+  static BlinkPhase atFrame(std::uint64_t vgaFrame);
+  friend bool operator==(const BlinkPhase&, const BlinkPhase&) = default;
+};
+
+// The first frame after `vgaFrame` at which either blink phase changes, so a
+// host can sleep until then.
+std::uint64_t nextBlinkToggleFrame(std::uint64_t vgaFrame);
+
+// Text mode: 720x400; mode 13: 320x200 through the DAC palette; mode 12: 640x480 black.
+void renderScreen(const console::Screen& screen, BlinkPhase phase, Frame& out);
+
+// The 16 text colours of the standard VGA palette as 0xRRGGBB (brown 0xAA5500).
+const std::array<std::uint32_t, 16>& vgaTextColors();
+
+// A 6-bit DAC component scaled as the VGA does, to 8 bits.
+std::uint8_t dacTo8Bit(std::uint8_t component);
+
+}  // namespace render

@@ -1,0 +1,59 @@
+// Starting another program as a child and waiting for it, with the wait
+// open to a Break and to a time limit, and the child ended with this program.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sys {
+
+// A child process to start. Unset descriptors are inherited.
+struct ChildLaunch {
+  std::string program;            // full file name
+  std::vector<std::string> args;  // argv, including argv[0]
+  std::vector<std::string> env;   // NAME=value entries
+  int stdinFd = -1;
+  int stdoutFd = -1;
+  int stderrFd = -1;
+  // Like system(3) does for Ctrl+\: the quit key belongs to the child while
+  // it runs.
+  bool ignoreQuit = false;
+  // A process group of its own, so that ending the child ends everything it
+  // started. Only for a child that does not read the terminal.
+  bool ownProcessGroup = false;
+};
+
+// How a wait for a child can end early. The child is ended (and everything
+// in its group) before the wait returns.
+struct WaitHooks {
+  // A descriptor whose input wakes the wait at once (the platform's keys);
+  // -1 when there is none.
+  int wakeFd = -1;
+  // Asked whenever the wait wakes: on input at `wakeFd`, on a signal and at
+  // least every kWaitSliceMs. True stops the wait as a Break.
+  std::function<bool()> breakRequested;
+  // The longest wait; 0 waits as long as the child runs.
+  double timeLimitSeconds = 0;
+};
+
+inline constexpr int kWaitSliceMs = 100;
+
+enum class ChildEnd {
+  Finished,     // it ended by itself; see waitStatus
+  Interrupted,  // a Break stopped the wait
+  TimedOut,     // the time limit ran out
+};
+
+struct ChildResult {
+  int startError = 0;  // errno of a fork or exec that failed, 0 when the child ran
+  int waitStatus = 0;  // as waitpid gives it
+  ChildEnd end = ChildEnd::Finished;
+};
+
+ChildResult runChild(const ChildLaunch& launch, const WaitHooks& hooks = {});
+
+// The environment of this process with PATH replaced.
+std::vector<std::string> environmentWithPath(const std::string& path);
+
+}  // namespace sys

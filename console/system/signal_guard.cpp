@@ -1,0 +1,183 @@
+#include "signal_guard.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+namespace sys {
+
+namespace {
+
+termios g_saved{};
+volatile sig_atomic_t g_haveSaved = 0;
+volatile sig_atomic_t g_holding = 0;
+volatile sig_atomic_t g_interrupt = 0;
+volatile sig_atomic_t g_resize = 0;
+volatile sig_atomic_t g_continued = 0;
+volatile sig_atomic_t g_child = 0;
+char g_restore[SignalGuard::kMaxRestoreBytes];
+volatile sig_atomic_t g_restoreLength = 0;
+
+// Signals whose default action ends the program and that a program can
+// catch. The real-time signals are added when the guard installs.
+constexpr int kEndingSignals[] = {SIGHUP,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
+                                  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+// Signals the guard notes for the program's loop.
+constexpr int kNotedSignals[] = {SIGINT, SIGWINCH, SIGCONT, SIGTSTP};
+
+std::vector<int> guardedSignals() {
+  std::vector<int> out(std::begin(kEndingSignals), std::end(kEndingSignals));
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) out.push_back(sig);
+  out.insert(out.end(), std::begin(kNotedSignals), std::end(kNotedSignals));
+  return out;
+}
+
+void giveDisplayBack() {
+  if (!g_holding) return;
+  const sig_atomic_t n = g_restoreLength;
+  if (n > 0) {
+    [[maybe_unused]] const ssize_t w = write(STDOUT_FILENO, g_restore, static_cast<size_t>(n));
+  }
+  if (g_haveSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+}
+
+// Ends the tracked child: SIGTERM, a moment to go, then SIGKILL.
+void endTrackedChild() {
+  const pid_t target = g_child;
+  if (target == 0) return;
+  kill(target, SIGTERM);
+  const pid_t pid = target < 0 ? -target : target;
+  for (int i = 0; i < 20; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) != 0) break;
+    const timespec slice{0, 10 * 1000000L};
+    nanosleep(&slice, nullptr);
+  }
+  kill(target, SIGKILL);
+}
+
+void onInterrupt(int) { g_interrupt = 1; }
+void onResize(int) { g_resize = 1; }
+void onContinue(int) { g_continued = 1; }
+
+void onEnding(int sig) {
+  endTrackedChild();
+  giveDisplayBack();
+  // SA_RESETHAND has put the default action back; it runs once this
+  // handler returns.
+  raise(sig);
+}
+
+void onStop(int) {
+  giveDisplayBack();
+  struct sigaction dfl {};
+  struct sigaction ours {};
+  sigemptyset(&dfl.sa_mask);
+  dfl.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &dfl, &ours);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);  // stops here until SIGCONT
+  sigaction(SIGTSTP, &ours, nullptr);
+  g_continued = 1;
+}
+
+void setAll(void (*handler)(int)) {
+  for (int sig : guardedSignals()) {
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = handler;
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
+void installOwn() {
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  sa.sa_handler = onEnding;
+  sa.sa_flags = SA_RESETHAND;
+  for (int sig : guardedSignals()) {
+    if (sig != SIGINT && sig != SIGWINCH && sig != SIGCONT && sig != SIGTSTP)
+      sigaction(sig, &sa, nullptr);
+  }
+  // No SA_RESTART: a wait ends at once and the loop looks at the flags.
+  sa.sa_flags = 0;
+  sa.sa_handler = onInterrupt;
+  sigaction(SIGINT, &sa, nullptr);
+  sa.sa_handler = onResize;
+  sigaction(SIGWINCH, &sa, nullptr);
+  sa.sa_handler = onContinue;
+  sigaction(SIGCONT, &sa, nullptr);
+  sa.sa_handler = onStop;
+  sigaction(SIGTSTP, &sa, nullptr);
+}
+
+}  // namespace
+
+SignalGuard::SignalGuard() { installOwn(); }
+
+SignalGuard::~SignalGuard() {
+  g_holding = 0;
+  setAll(SIG_DFL);
+}
+
+void SignalGuard::suspend() { setAll(SIG_DFL); }
+void SignalGuard::resume() { installOwn(); }
+
+void SignalGuard::saveTerminalMode() {
+  if (tcgetattr(STDIN_FILENO, &g_saved) == 0) g_haveSaved = 1;
+}
+
+void SignalGuard::setRestoreSequence(std::string_view bytes) {
+  g_restoreLength = 0;
+  const std::size_t n = bytes.size() < sizeof g_restore ? bytes.size() : sizeof g_restore;
+  std::memcpy(g_restore, bytes.data(), n);
+  g_restoreLength = static_cast<sig_atomic_t>(n);
+}
+
+void SignalGuard::setHolding(bool holding) { g_holding = holding ? 1 : 0; }
+
+bool SignalGuard::takeResize() {
+  const bool was = g_resize != 0;
+  g_resize = 0;
+  return was;
+}
+
+bool SignalGuard::interruptPending() { return g_interrupt != 0; }
+
+bool SignalGuard::takeInterrupt() {
+  const bool was = g_interrupt != 0;
+  g_interrupt = 0;
+  return was;
+}
+
+bool SignalGuard::takeContinued() {
+  const bool was = g_continued != 0;
+  g_continued = 0;
+  return was;
+}
+
+void trackChild(pid_t target) { g_child = target; }
+void untrackChild() { g_child = 0; }
+
+void resetSignalsInChild() {
+  struct sigaction dfl {};
+  sigemptyset(&dfl.sa_mask);
+  dfl.sa_handler = SIG_DFL;
+  for (int sig : kEndingSignals) sigaction(sig, &dfl, nullptr);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &dfl, nullptr);
+  for (int sig : kNotedSignals) sigaction(sig, &dfl, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+}  // namespace sys

@@ -1,0 +1,61 @@
+// The last line of defence for what the player sees, and the way signals
+// reach the program's own loop. While a SignalGuard lives:
+// - every signal whose default action ends the program (SIGTERM, SIGHUP,
+//   SIGUSR1, SIGPIPE, SIGALRM, a crash ...) first ends the child that runs,
+//   then writes the restore sequence and puts back the terminal mode saved
+//   at start-up (while the display is held), and then ends the program with
+//   that signal's default action;
+// - SIGTSTP gives the terminal back the same way before the program stops;
+//   SIGCONT is noted, so that the platform can take the display again;
+// - SIGINT is the Break key and SIGWINCH a new size, noted for the
+//   program's next step.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string_view>
+
+namespace sys {
+
+class SignalGuard {
+ public:
+  SignalGuard();
+  // The program's signal dispositions as they were before.
+  ~SignalGuard();
+  SignalGuard(const SignalGuard&) = delete;
+  SignalGuard& operator=(const SignalGuard&) = delete;
+
+  // Default dispositions for a moment (around an exec, which must hand the
+  // new program the usual ones) and the guard's own again.
+  void suspend();
+  void resume();
+
+  // Saves the mode of the terminal on standard input as it is now.
+  static void saveTerminalMode();
+  // The bytes written to standard output before the program stops or dies:
+  // attributes off, cursor visible, keypad back to normal, the cursor below
+  // the emulated screen. At most kMaxRestoreBytes are kept.
+  static void setRestoreSequence(std::string_view bytes);
+  static constexpr std::size_t kMaxRestoreBytes = 512;
+  // Whether the program holds the display (and so must give it back).
+  static void setHolding(bool holding);
+
+  // A change of the terminal's size (SIGWINCH) since the last call.
+  static bool takeResize();
+  // A SIGINT since the last `takeInterrupt`.
+  static bool interruptPending();
+  static bool takeInterrupt();
+  // A continue after a stop (SIGCONT) since the last call.
+  static bool takeContinued();
+};
+
+// The child that must end with this program: a process id, or the negative
+// id of a process group. One at a time; 0 for none.
+void trackChild(pid_t target);
+void untrackChild();
+
+// In a freshly forked child before exec: default dispositions and no
+// blocked signals, as a program expects to start. Async-signal-safe.
+void resetSignalsInChild();
+
+}  // namespace sys

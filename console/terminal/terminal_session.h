@@ -1,0 +1,111 @@
+// The player's terminal for the life of a program: taking it into the
+// program's mode, lending it to another program and taking it back, and
+// giving it back for good, on every way out. Holds the signal guard, so that
+// even a fatal signal gives the terminal back.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "frame_renderer.h"
+#include "signal_guard.h"
+
+// The curses types, declared here so that users of the session do not get
+// the curses macros.
+struct screen;
+struct _win_st;
+
+namespace terminal {
+
+// Standard error to /dev/null while it lives, so that nothing written there
+// lands on the screen; back on destruction. `onlyTerminal`: leave a standard
+// error that is not the terminal as it is (a log keeps what it gets).
+class QuietStderr {
+ public:
+  explicit QuietStderr(bool onlyTerminal = false) : onlyTerminal_(onlyTerminal) { hide(); }
+  ~QuietStderr() { show(); }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+  void hide();
+  void show();
+
+ private:
+  bool onlyTerminal_;
+  int saved_ = -1;
+};
+
+class TerminalSession {
+ public:
+  // Whose the terminal is.
+  enum class Hold { Holding, Lent, Closed };
+
+  // Takes the terminal on standard input and output; throws
+  // std::runtime_error, leaving the terminal untouched, when it cannot be
+  // used.
+  TerminalSession();
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  Hold hold() const { return hold_; }
+  bool holding() const { return hold_ == Hold::Holding; }
+  // Whether the terminal's character set is UTF-8.
+  bool utf8() const { return utf8_; }
+  TerminalShape shape() const;
+  // The curses pad that keys are read from (reading never refreshes).
+  ::_win_st* input() const { return input_.get(); }
+
+  // Takes the terminal's size as it is now if it changed; true when it did.
+  bool followSize();
+  // Sets the bytes that the signal guard writes, with the cursor going to
+  // terminal row `rowBelow`.
+  void setRestoreRow(int rowBelow);
+
+  void setCursor(bool visible);
+  // Puts the terminal back into the program's mode after someone else had it
+  // (a stop and continue): mode, keypad, cursor, and a full redraw to come.
+  void resumeMode();
+
+  // Lends the terminal to another program: its normal mode, the cursor
+  // visible at `row`, `col` (0-based terminal position) or, with row -1,
+  // where curses leaves it.
+  void lend(int row, int col);
+  // Takes it back after the other program; the caller redraws everything.
+  void takeBack();
+  // Gives the terminal back for good with the cursor at the start of
+  // terminal row `row` (a line end when it is below the terminal).
+  void close(int row);
+
+  sys::SignalGuard& guard() { return guard_; }
+
+ private:
+  struct ScreenDeleter {
+    void operator()(::screen* s) const;
+  };
+  struct WindowDeleter {
+    void operator()(::_win_st* w) const;
+  };
+
+  void start();
+  void setUpColors();
+
+  QuietStderr quietStderr_{true};
+  sys::SignalGuard guard_;
+  std::unique_ptr<::screen, ScreenDeleter> term_;
+  std::unique_ptr<::_win_st, WindowDeleter> input_;
+  Hold hold_ = Hold::Closed;
+  bool utf8_ = false;
+  int colors_ = 0;
+  bool colorPairs_ = false;
+  enum class Cursor { Unknown, Hidden, Visible };
+  Cursor cursor_ = Cursor::Unknown;
+  int restoreRow_ = 0;
+};
+
+// A terminal capability string without its padding, or "".
+std::string capability(const char* name);
+// The cursor movement to a terminal position, 0-based.
+std::string cursorTo(int row, int col);
+
+}  // namespace terminal

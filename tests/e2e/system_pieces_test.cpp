@@ -1,0 +1,238 @@
+// The system layer without a terminal: the print queue, the shell, exec and
+// the path search, child processes.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "child_process.h"
+#include "print_queue.h"
+#include "programs.h"
+#include "test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using console::ExecStatus;
+using console::PrinterStatus;
+using pieces::readFile;
+using pieces::ScopedEnv;
+using pieces::TempDir;
+using pieces::writeScript;
+
+// ---- printer ------------------------------------------------------------------
+
+TEST(PrinterText, CodePageLettersBecomeUtf8AndControlBytesStay) {
+  EXPECT_EQ(sys::printerUtf8("K\x84yt\x94 \xB0\xC4\r\n\f"), "Käytö ░─\r\n\f");
+}
+
+TEST(PrinterText, LpMessagesReadAsPrinterStates) {
+  EXPECT_EQ(sys::lpFailureStatus("lp: Error - No default destination."), PrinterStatus::NotReady);
+  EXPECT_EQ(sys::lpFailureStatus("lp: Error - Scheduler not responding."), PrinterStatus::NotReady);
+  EXPECT_EQ(sys::lpFailureStatus("lp: Error - The printer or class does not exist."),
+            PrinterStatus::OtherFailure);
+  EXPECT_EQ(sys::lpFailureStatus(""), PrinterStatus::OtherFailure);
+}
+
+// Stand-in lp scripts on PATH.
+class PrintQueueTest : public testing::Test {
+ protected:
+  void useLp(const std::string& body) { writeScript(dir_.path() / "lp", body); }
+  fs::path job() const { return dir_.path() / "job"; }
+
+  TempDir dir_;
+  ScopedEnv path_{"PATH", dir_.path().string() + ":/usr/bin:/bin"};
+  ScopedEnv out_{"LP_JOB", (dir_.path() / "job").string()};
+};
+
+TEST_F(PrintQueueTest, HandsTheLinesToLpAsOneJob) {
+  useLp("cat > \"$LP_JOB\"; echo 'request id is x-1 (1 file(s))'");
+  sys::PrintQueue queue;
+  EXPECT_EQ(queue.write("  Ossin grillikoju\r\n"), PrinterStatus::Ok);
+  EXPECT_EQ(queue.write("Kassa = 750 mk \x84\r\n"), PrinterStatus::Ok);
+  EXPECT_FALSE(fs::exists(job()));  // not before the end
+  EXPECT_EQ(queue.finish(), PrinterStatus::Ok);
+  EXPECT_EQ(readFile(job()), "  Ossin grillikoju\r\nKassa = 750 mk ä\r\n");
+}
+
+TEST_F(PrintQueueTest, NothingWrittenPrintsNothing) {
+  useLp("cat > \"$LP_JOB\"");
+  sys::PrintQueue queue;
+  EXPECT_EQ(queue.finish(), PrinterStatus::Ok);
+  EXPECT_FALSE(fs::exists(job()));
+}
+
+TEST_F(PrintQueueTest, NoDefaultDestinationIsNotReady) {
+  useLp("cat > /dev/null; echo 'lp: Error - No default destination.' >&2; exit 1");
+  sys::PrintQueue queue;
+  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
+  EXPECT_EQ(queue.finish(), PrinterStatus::NotReady);
+}
+
+TEST_F(PrintQueueTest, OtherLpFailureIsAnIoError) {
+  useLp("echo 'lp: Error - Unable to send data to printer.' >&2; exit 1");
+  sys::PrintQueue queue;
+  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
+  EXPECT_EQ(queue.finish(), PrinterStatus::OtherFailure);
+}
+
+// An lp that never returns, and leaves a child of its own; the files say
+// which processes they were.
+constexpr const char* kHungLp =
+    "echo $$ > \"$LP_JOB.lp\"; sleep 100000 & echo $! > \"$LP_JOB.sleep\"; wait";
+
+bool processEnds(const fs::path& pidFile) {
+  const auto pid = static_cast<pid_t>(std::atoi(readFile(pidFile).c_str()));
+  if (pid <= 0) return false;
+  for (int i = 0; i < 100; ++i) {
+    const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t paren = stat.rfind(')');
+    if (paren == std::string::npos || stat.compare(paren, 3, ") Z") == 0) return true;
+    usleep(20000);
+  }
+  kill(pid, SIGKILL);
+  return false;
+}
+
+TEST_F(PrintQueueTest, LpThatHangsIsNotReadyAtTheTimeLimitAndEndsWithAllItStarted) {
+  useLp(kHungLp);
+  sys::PrintQueue queue(0.5);
+  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
+  EXPECT_EQ(queue.finish(), PrinterStatus::NotReady);  // the machine's "Device timeout"
+  EXPECT_TRUE(processEnds(job().string() + ".lp"));
+  EXPECT_TRUE(processEnds(job().string() + ".sleep"));
+}
+
+TEST_F(PrintQueueTest, BreakEndsTheWaitForLp) {
+  useLp(kHungLp);
+  sys::PrintQueue queue;  // the full time limit: only the Break ends it
+  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
+  sys::WaitHooks hooks;
+  int asked = 0;
+  hooks.breakRequested = [&] { return ++asked > 3; };
+  EXPECT_EQ(queue.finish(hooks), PrinterStatus::Ok);
+  EXPECT_EQ(asked, 4);
+  EXPECT_TRUE(processEnds(job().string() + ".lp"));
+  EXPECT_TRUE(processEnds(job().string() + ".sleep"));
+}
+
+TEST_F(PrintQueueTest, MissingLpIsNotReadyAtTheFirstLine) {
+  ScopedEnv noLp("PATH", dir_.path().string());
+  sys::PrintQueue queue;
+  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::NotReady);
+}
+
+// ---- other programs -------------------------------------------------------------
+
+TEST(Processes, ErrorsReadAsTheMachineReportsThem) {
+  using sys::execStatusForError;
+  EXPECT_EQ(execStatusForError(ENOENT), ExecStatus::NotFound);
+  EXPECT_EQ(execStatusForError(EACCES), ExecStatus::AccessDenied);
+  EXPECT_EQ(execStatusForError(EMFILE), ExecStatus::TooManyFiles);
+  EXPECT_EQ(execStatusForError(ENFILE), ExecStatus::TooManyFiles);
+  EXPECT_EQ(execStatusForError(EIO), ExecStatus::OtherFailure);
+  EXPECT_EQ(sys::shellStatusForError(ENOMEM), console::ShellStatus::OutOfMemory);
+  EXPECT_EQ(sys::shellStatusForError(EAGAIN), console::ShellStatus::CannotStart);
+}
+
+TEST(Processes, PathSearch) {
+  EXPECT_EQ(sys::pathWithFirst("/game", "/usr/bin:/bin"), "/game:/usr/bin:/bin");
+  EXPECT_EQ(sys::pathWithFirst("/game", nullptr), "/game:/usr/local/bin:/usr/bin:/bin");
+  TempDir dir;
+  writeScript(dir.path() / "apu", "true");
+  std::ofstream(dir.path() / "plain") << "x";
+  const std::string path = "/nonexistent:" + dir.path().string();
+  EXPECT_EQ(sys::findOnPath("apu", path.c_str()), (dir.path() / "apu").string());
+  EXPECT_EQ(sys::findOnPath("plain", path.c_str()), "");  // not executable
+  EXPECT_EQ(sys::findOnPath("missing", path.c_str()), "");
+}
+
+// Program files in a directory of their own, which is the current one.
+class ProgramFiles : public testing::Test {
+ protected:
+  ProgramFiles() : old_(fs::current_path()) { fs::current_path(dir_.path()); }
+  ~ProgramFiles() override { fs::current_path(old_); }
+  TempDir dir_;
+  fs::path old_;
+};
+
+TEST_F(ProgramFiles, CheckTellsWhetherTheFileCanBeStarted) {
+  writeScript("peli.PEL", "true");
+  std::ofstream("data.PEL") << "x";
+  fs::create_directory("hakemisto.PEL");
+  EXPECT_EQ(sys::checkExecutable("peli.PEL"), ExecStatus::Ok);
+  EXPECT_EQ(sys::checkExecutable("puuttuu.PEL"), ExecStatus::NotFound);
+  EXPECT_EQ(sys::checkExecutable("data.PEL"), ExecStatus::AccessDenied);
+  EXPECT_EQ(sys::checkExecutable("hakemisto.PEL"), ExecStatus::AccessDenied);
+  EXPECT_EQ(sys::programPath("peli.PEL"), "./peli.PEL");
+}
+
+TEST_F(ProgramFiles, NoFreeFileHandleIsTooManyFiles) {
+  writeScript("peli.PEL", "true");
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &old), 0);
+  const int probe = open("/dev/null", O_RDONLY);
+  ASSERT_GE(probe, 0);
+  close(probe);
+  rlimit tight = old;
+  tight.rlim_cur = static_cast<rlim_t>(probe);  // every descriptor from here on is taken
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  const ExecStatus status = sys::checkExecutable("peli.PEL");
+  setrlimit(RLIMIT_NOFILE, &old);
+  EXPECT_EQ(status, ExecStatus::TooManyFiles);
+}
+
+TEST_F(ProgramFiles, ShellRunsWithTheProgramsDirectoryFirstOnPath) {
+  TempDir own;
+  writeScript(own.path() / "apu", "echo \"apu $1\" > tulos; echo \"$PATH\" > polku");
+  EXPECT_EQ(sys::runShellCommand("apu ajo.anm", own.path().string()), console::ShellStatus::Ran);
+  EXPECT_EQ(readFile("tulos"), "apu ajo.anm\n");  // in the current directory
+  EXPECT_EQ(readFile("polku").rfind(own.path().string() + ":", 0), 0u);
+}
+
+TEST_F(ProgramFiles, FailingCommandStillRan) {
+  EXPECT_EQ(sys::runShellCommand("exit 3", ""), console::ShellStatus::Ran);
+  EXPECT_EQ(sys::runShellCommand("olematon_komento 2>/dev/null", ""), console::ShellStatus::Ran);
+}
+
+TEST_F(ProgramFiles, WaitForAChildEndsAtABreakOrAtTheTimeLimit) {
+  sys::ChildLaunch launch;
+  launch.program = "/bin/sh";
+  launch.args = {"sh", "-c", "exec sleep 100000"};
+  sys::WaitHooks hooks;
+  int asked = 0;
+  hooks.breakRequested = [&] { return ++asked == 2; };
+  const sys::ChildResult r = sys::runChild(launch, hooks);
+  EXPECT_EQ(r.end, sys::ChildEnd::Interrupted);
+  EXPECT_TRUE(WIFSIGNALED(r.waitStatus) && WTERMSIG(r.waitStatus) == SIGTERM);
+
+  sys::WaitHooks limited;
+  limited.timeLimitSeconds = 0.2;
+  EXPECT_EQ(sys::runChild(launch, limited).end, sys::ChildEnd::TimedOut);
+  launch.args = {"sh", "-c", "exit 5"};
+  const sys::ChildResult done = sys::runChild(launch, limited);
+  EXPECT_EQ(done.end, sys::ChildEnd::Finished);
+  EXPECT_TRUE(WIFEXITED(done.waitStatus) && WEXITSTATUS(done.waitStatus) == 5);
+}
+
+TEST_F(ProgramFiles, ChildThatCannotStartReportsItsError) {
+  sys::ChildLaunch launch;
+  launch.program = "/nonexistent/sh";
+  launch.args = {"sh"};
+  EXPECT_EQ(sys::runChild(launch).startError, ENOENT);
+  launch.program = "/bin/sh";
+  launch.args = {"sh", "-c", "exit 4"};
+  const sys::ChildResult r = sys::runChild(launch);
+  EXPECT_EQ(r.startError, 0);
+  EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 4);
+}
+
+}  // namespace
