@@ -31,13 +31,33 @@ namespace {
 using grilli::test::ScriptedPlatform;
 
 // The page's clock stands still in the tests, so that the draws that the
-// clock seeds are the same in the browser and here. A blocked report fails
-// as the page's printer does: only when something was printed.
+// clock seeds are the same in the browser and here. The script's events are
+// the browser's key names, translated when they arrive as the page does it:
+// with the line input open or not, which decides what Ctrl+C is. A blocked
+// report fails as the page's printer does: only when something was printed.
 class PagePlatform : public ScriptedPlatform {
  public:
   PagePlatform(double seconds, bool reportBlocked)
       : ScriptedPlatform(seconds), seconds_(seconds), reportBlocked_(reportBlocked) {}
   double secondsSinceMidnight() override { return seconds_; }
+  void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override {
+    std::vector<console::Key> tokens;
+    ScriptedPlatform::collectKeys(maxSeconds, tokens);
+    for (const console::Key& token : tokens) {
+      const web::PcKey pc = web::translateDomKey(web::scenarioKey(token), screen().cursorVisible);
+      if (pc.kind == web::PcKey::Kind::Break) {
+        breakPending_ = true;
+        return;
+      }
+      if (pc.kind == web::PcKey::Kind::None) throw std::runtime_error("no PC key for " + token);
+      keys.push_back(pc.key);
+    }
+  }
+  bool takeBreak() override {
+    const bool b = ScriptedPlatform::takeBreak() || breakPending_;
+    breakPending_ = false;
+    return b;
+  }
   console::PrinterStatus printerFinish() override {
     ScriptedPlatform::printerFinish();
     return reportBlocked_ && !printed.empty() ? console::PrinterStatus::OtherFailure
@@ -47,6 +67,7 @@ class PagePlatform : public ScriptedPlatform {
  private:
   double seconds_;
   bool reportBlocked_;
+  bool breakPending_ = false;
 };
 
 std::string jsonString(std::string_view s) {
@@ -77,11 +98,7 @@ struct Outcome {
 Outcome runTo(const web::Session& session, std::size_t checkpoint) {
   PagePlatform p(session.clockSeconds, session.printerBlocked);
   for (std::size_t i = 0; i <= checkpoint; ++i) {
-    for (const std::string& token : session.checkpoints[i].keys) {
-      const web::PcKey pc = web::translateDomKey(web::scenarioKey(token), false);
-      if (pc.kind != web::PcKey::Kind::Key) throw std::runtime_error("no PC key for " + token);
-      p.key(pc.key);
-    }
+    for (const std::string& token : session.checkpoints[i].keys) p.key(token);
   }
   web::ProgramHost host = web::gameHost(p);
   Outcome out;

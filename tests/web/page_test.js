@@ -67,6 +67,12 @@ function serve(dir) {
 
 // ---- keys ----
 async function pressKey(page, client, token) {
+  if (token.startsWith('Control+') && token.length > 'Control+'.length) {
+    await page.keyboard.down('Control');
+    await pressKey(page, client, token.slice('Control+'.length));
+    await page.keyboard.up('Control');
+    return;
+  }
   const key = token === 'Space' ? ' ' : token;
   if ([...key].length === 1 && key.charCodeAt(0) > 0x7e) {
     // A letter outside the US layout, as a Finnish keyboard sends it.

@@ -67,7 +67,15 @@ std::vector<Session> parseScenarios(std::string_view text) {
 
 DomKey scenarioKey(const std::string& token) {
   DomKey key;
-  key.key = token == "Space" ? " " : token;
+  std::string name = token;
+  // "Control+c": the key with Ctrl held.
+  if (constexpr std::string_view kCtrl = "Control+";
+      name.size() > kCtrl.size() && name.starts_with(kCtrl)) {
+    key.ctrl = true;
+    name.erase(0, kCtrl.size());
+  }
+  key.key = name == "Space" ? " " : name;
+  if (name == "Pause") key.code = "Pause";
   return key;
 }
 

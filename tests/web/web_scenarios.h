@@ -17,8 +17,9 @@ inline constexpr std::uint64_t kTestVgaFrame = 0;
 
 struct Checkpoint {
   std::string name;
-  std::vector<std::string> keys;  // the browser's key names; "Space" is a blank
-  std::string expectText;         // UTF-8, somewhere on the screen
+  // The browser's key names; "Space" is a blank, "Control+c" the key with Ctrl.
+  std::vector<std::string> keys;
+  std::string expectText;  // UTF-8, somewhere on the screen
 };
 
 struct Session {
