@@ -8,6 +8,7 @@
 // and read back from it:
 //   tones         every tone the machine scheduled: {hertz, seconds, start}
 //   firstFrameMs  performance.now() when the first frame was shown
+//   frames        how many frames were put on the canvas
 //   waiting       true while the machine sleeps with no key waiting
 //   exitStatus    the last program's exit status, once it has ended
 'use strict';
@@ -70,7 +71,10 @@ const grilliPage = (() => {
     if (!image) image = context.createImageData(width, height);
     image.data.set(rgba);
     context.putImageData(image, 0, 0);
-    if (test && test.firstFrameMs === undefined) test.firstFrameMs = performance.now();
+    if (test) {
+      if (test.firstFrameMs === undefined) test.firstFrameMs = performance.now();
+      test.frames = (test.frames || 0) + 1;
+    }
   }
 
   function fixedVgaFrame() {

@@ -15,6 +15,13 @@ namespace {
 constexpr double kVgaFramesPerSecond = 70.0;
 // The blink and the cursor change only on multiples of this many frames.
 constexpr std::uint64_t kPhaseFrames = 8;
+// A browser's timer wake costs many times a kernel's, so a machine that has
+// shown the same screen this long with no tone sounding is idle: its short
+// polls sleep up to kIdleWakeSeconds (a key still wakes it at once). An
+// animation's next frame after a long hold may come that much later, which
+// is within two ticks of the clock that paces it.
+constexpr double kIdleAfterSeconds = 1.0;
+constexpr double kIdleWakeSeconds = 0.1;
 
 bool sameScreen(const console::Screen& a, const console::Screen& b) {
   if (a.mode != b.mode) return false;
@@ -68,6 +75,7 @@ void WebPlatform::present(const console::Screen& screen) {
     return;
   }
   *latest_ = screen;
+  changedSeconds_ = monotonicSeconds();
   blinks_ = hasBlinking(screen);
   draw(phase);
 }
@@ -92,8 +100,14 @@ bool WebPlatform::takeKeys(std::vector<console::Key>& keys) {
   return any;
 }
 
+bool WebPlatform::idle() {
+  const double now = monotonicSeconds();
+  return now - changedSeconds_ >= kIdleAfterSeconds && now >= toneEndSeconds_;
+}
+
 void WebPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& keys) {
   if (takeKeys(keys) || maxSeconds <= 0) return;
+  if (idle()) maxSeconds = std::max(maxSeconds, kIdleWakeSeconds);
   const double deadline = monotonicSeconds() + maxSeconds;
   for (;;) {
     double wait = deadline - monotonicSeconds();
@@ -120,7 +134,10 @@ double WebPlatform::monotonicSeconds() { return page::nowMs() / 1000.0; }
 
 double WebPlatform::secondsSinceMidnight() { return page::secondsSinceMidnight(); }
 
-void WebPlatform::playTone(int hertz, double seconds) { page::playTone(hertz, seconds); }
+void WebPlatform::playTone(int hertz, double seconds) {
+  toneEndSeconds_ = std::max(toneEndSeconds_, monotonicSeconds()) + seconds;
+  page::playTone(hertz, seconds);
+}
 
 void WebPlatform::bell() { page::bell(); }
 

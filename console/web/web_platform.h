@@ -38,9 +38,12 @@ class WebPlatform : public console::Platform {
   double secondsToNextPhase();
   void draw(render::BlinkPhase phase);
   bool takeKeys(std::vector<console::Key>& keys);
+  bool idle();
 
   std::unique_ptr<console::Screen> latest_;
   bool drawn_ = false;
+  double changedSeconds_ = 0;  // when the screen last changed
+  double toneEndSeconds_ = 0;
   bool blinks_ = false;  // the latest screen has something that blinks
   render::BlinkPhase drawnPhase_;
   render::Frame frame_;
