@@ -13,8 +13,9 @@ namespace {
 
 // The VGA's vertical refresh, which paces the blink and the cursor.
 constexpr double kVgaFramesPerSecond = 70.0;
-// The blink and the cursor change only on multiples of this many frames.
-constexpr std::uint64_t kPhaseFrames = 8;
+// The cursor changes every 8 frames, the blinking text every 16.
+constexpr double kCursorPhaseFrames = 8;
+constexpr double kBlinkPhaseFrames = 16;
 // A browser's timer wake costs many times a kernel's, so a machine that has
 // shown the same screen this long with no tone sounding is idle: its short
 // polls sleep up to kIdleWakeSeconds (a key still wakes it at once). An
@@ -33,15 +34,10 @@ bool sameScreen(const console::Screen& a, const console::Screen& b) {
   return true;
 }
 
-bool hasBlinking(const console::Screen& s) {
-  if (s.mode != console::ScreenMode::Text) return false;
-  if (s.cursorVisible) return true;
-  return std::any_of(s.cells.begin(), s.cells.end(),
+bool hasBlinkingText(const console::Screen& s) {
+  return s.mode == console::ScreenMode::Text &&
+         std::any_of(s.cells.begin(), s.cells.end(),
                      [](const console::Cell& c) { return c.color >= 16; });
-}
-
-bool samePhase(render::BlinkPhase a, render::BlinkPhase b) {
-  return a.blinkVisible == b.blinkVisible && a.cursorVisible == b.cursorVisible;
 }
 
 }  // namespace
@@ -55,9 +51,21 @@ render::BlinkPhase WebPlatform::phaseNow() {
       static_cast<std::uint64_t>(monotonicSeconds() * kVgaFramesPerSecond));
 }
 
+bool WebPlatform::blinks() const {
+  return blinkingText_ || (latest_->mode == console::ScreenMode::Text && latest_->cursorVisible);
+}
+
+// Whether the screen looks different in the two phases.
+bool WebPlatform::showsDifferently(render::BlinkPhase a, render::BlinkPhase b) const {
+  const bool cursor = latest_->mode == console::ScreenMode::Text && latest_->cursorVisible;
+  return (blinkingText_ && a.blinkVisible != b.blinkVisible) ||
+         (cursor && a.cursorVisible != b.cursorVisible);
+}
+
 double WebPlatform::secondsToNextPhase() {
+  const double period = latest_->cursorVisible ? kCursorPhaseFrames : kBlinkPhaseFrames;
   const double frames = monotonicSeconds() * kVgaFramesPerSecond;
-  const double next = (std::floor(frames / kPhaseFrames) + 1) * kPhaseFrames;
+  const double next = (std::floor(frames / period) + 1) * period;
   return (next - frames) / kVgaFramesPerSecond;
 }
 
@@ -71,12 +79,12 @@ void WebPlatform::draw(render::BlinkPhase phase) {
 void WebPlatform::present(const console::Screen& screen) {
   const render::BlinkPhase phase = phaseNow();
   if (drawn_ && sameScreen(screen, *latest_)) {
-    if (blinks_ && !samePhase(phase, drawnPhase_)) draw(phase);
+    if (showsDifferently(phase, drawnPhase_)) draw(phase);
     return;
   }
   *latest_ = screen;
   changedSeconds_ = monotonicSeconds();
-  blinks_ = hasBlinking(screen);
+  blinkingText_ = hasBlinkingText(screen);
   draw(phase);
 }
 
@@ -112,12 +120,12 @@ void WebPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& keys
   for (;;) {
     double wait = deadline - monotonicSeconds();
     if (wait <= 0) return;
-    if (blinks_) wait = std::min(wait, secondsToNextPhase());
+    if (blinks()) wait = std::min(wait, secondsToNextPhase());
     page::waitForKeyEvent(wait * 1000.0);
     if (takeKeys(keys)) return;
-    if (blinks_) {
+    if (blinks()) {
       const render::BlinkPhase phase = phaseNow();
-      if (!samePhase(phase, drawnPhase_)) draw(phase);
+      if (showsDifferently(phase, drawnPhase_)) draw(phase);
     }
   }
 }
