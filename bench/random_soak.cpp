@@ -27,8 +27,9 @@ int main(int argc, char** argv) {
     if (early < 0 && r.keys >= 10000) early = peakKilobytes();
   });
   const long late = peakKilobytes();
-  std::printf("random soak: %ld keys, %ld games, %ld destroyed the competitor, %ld won, %ld bad ends\n",
-              report.keys, report.games, report.destroyed, report.won, report.statusMismatch);
+  std::printf(
+      "random soak: %ld keys, %ld games, %ld destroyed the competitor, %ld won, %ld bad ends\n",
+      report.keys, report.games, report.destroyed, report.won, report.statusMismatch);
   std::printf("peak RSS after 10000 keys: %ld KiB, after %ld keys: %ld KiB\n", early, report.keys,
               late);
   return report.statusMismatch == 0 ? 0 : 1;

@@ -8,12 +8,14 @@
 // new draw), so the round trip covers both kinds of entry.
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "console.h"
+#include "null_platform.h"
 #include "screens.h"
 
 namespace {
@@ -26,14 +28,13 @@ long peakKilobytes() {
 
 // A world that types the round of keys on and on, with a clock that moves a
 // little with every key, until the passes are done; then Esc.
-class RoundPlatform : public console::Platform {
+class RoundPlatform : public grilli::test::NullPlatform {
  public:
   explicit RoundPlatform(long passes) : passes_(passes) {}
 
   long peakAfterFirstThousand = -1;
   long peakAtLastPass = -1;
 
-  void present(const console::Screen&) override {}
   void collectKeys(double, std::vector<console::Key>& keys) override {
     now_ += 0.01;
     if (left_ == 1000 && peakAfterFirstThousand < 0) peakAfterFirstThousand = peakKilobytes();
@@ -47,22 +48,11 @@ class RoundPlatform : public console::Platform {
     if (kRound[next_] == "1" || kRound[next_] == "9") ++left_;
     next_ = (next_ + 1) % kRound.size();
   }
-  bool takeBreak() override { return false; }
   double monotonicSeconds() override { return now_; }
   double secondsSinceMidnight() override {
     const double s = 8 * 3600.0 + now_;
-    return s - 86400.0 * static_cast<long>(s / 86400.0);
+    return s - 86400.0 * std::floor(s / 86400.0);
   }
-  void playTone(int, double) override {}
-  void bell() override {}
-  console::PrinterStatus printerWrite(std::string_view) override {
-    return console::PrinterStatus::Ok;
-  }
-  console::PrinterStatus printerFinish() override { return console::PrinterStatus::Ok; }
-  console::ShellStatus runShell(std::string_view) override { return console::ShellStatus::Ran; }
-  console::ExecStatus checkProgram(std::string_view) override { return console::ExecStatus::Ok; }
-  console::ExecStatus execProgram(std::string_view) override { return console::ExecStatus::Ok; }
-
   long passes() const { return left_; }
 
  private:

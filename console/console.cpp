@@ -148,8 +148,10 @@ void Console::tone(int hertz, float ticks) {
   step();
   const long units = timing::toneUnits(ticks);
   if (units <= 0) return;
-  const bool waits = platform_.monotonicSeconds() < toneEndSeconds_;
-  if (waits) {
+  // Back to back: the next tone starts where this one ends, not where the
+  // wait for it happened to return (a wait may oversleep).
+  const double start = std::max(platform_.monotonicSeconds(), toneEndSeconds_);
+  if (platform_.monotonicSeconds() < toneEndSeconds_) {
     platform_.present(screen_);
     for (double now; (now = platform_.monotonicSeconds()) < toneEndSeconds_;) {
       refill(std::min(kWaitSliceSeconds, toneEndSeconds_ - now));
@@ -157,12 +159,7 @@ void Console::tone(int hertz, float ticks) {
     }
   }
   const double seconds = timing::toneSeconds(units);
-  // Back to back: a tone that waited starts where the one before it ends,
-  // not where the wait for it happened to return (however late the platform
-  // woke), so a run of tones keeps its pace.
-  toneEndSeconds_ =
-      (waits ? toneEndSeconds_ : std::max(platform_.monotonicSeconds(), toneEndSeconds_)) +
-      seconds;
+  toneEndSeconds_ = start + seconds;
   platform_.playTone(hertz, seconds);
 }
 
@@ -204,7 +201,9 @@ void Console::printerText(std::string_view text, bool lineEnd) {
   checkPrinter(platform_.printerWrite(bytes));
 }
 
-void Console::printerNumber(float value, bool lineEnd) { printerText(formatNumber(value), lineEnd); }
+void Console::printerNumber(float value, bool lineEnd) {
+  printerText(formatNumber(value), lineEnd);
+}
 
 void Console::finishPrinter() {
   const PrinterStatus status = platform_.printerFinish();

@@ -197,7 +197,6 @@ RuntimeErrorCode execFailureCode(ExecStatus status);
 // hands the process over. `start`, when given, is the screen the program
 // finds (see Console).
 int runConsoleProgram(Platform& platform, const ProgramInfo& info,
-                      const std::function<void(Console&)>& body,
-                      const Screen* start = nullptr);
+                      const std::function<void(Console&)>& body, const Screen* start = nullptr);
 
 }  // namespace console

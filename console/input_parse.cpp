@@ -47,8 +47,10 @@ NumberParse parseNumberLine(std::string_view line) {
   }
   if (s.empty()) return {NumberParse::Status::Ok, 0.0f};
   if (s[0] == '&') {
-    if (s.size() >= 2 && (s[1] == 'H' || s[1] == 'h')) return radixNumber(std::string_view(s).substr(2), 16);
-    if (s.size() >= 2 && (s[1] == 'O' || s[1] == 'o')) return radixNumber(std::string_view(s).substr(2), 8);
+    if (s.size() >= 2 && (s[1] == 'H' || s[1] == 'h'))
+      return radixNumber(std::string_view(s).substr(2), 16);
+    if (s.size() >= 2 && (s[1] == 'O' || s[1] == 'o'))
+      return radixNumber(std::string_view(s).substr(2), 8);
     return radixNumber(std::string_view(s).substr(1), 8);
   }
   std::size_t i = 0;

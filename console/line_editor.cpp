@@ -12,28 +12,20 @@ LineEditor::Result LineEditor::apply(const Key& key) {
       case scan::kRight:
         if (cursor_ < text_.size()) ++cursor_;
         break;
-      case scan::kHome:
-        cursor_ = 0;
-        break;
-      case scan::kEnd:
-        cursor_ = text_.size();
-        break;
-      case scan::kInsert:
-        insert_ = !insert_;
-        break;
+      case scan::kHome: cursor_ = 0; break;
+      case scan::kEnd: cursor_ = text_.size(); break;
+      case scan::kInsert: insert_ = !insert_; break;
       case scan::kDelete:
         if (cursor_ < text_.size()) text_.erase(cursor_, 1);
         break;
-      default:
-        break;  // other extended keys do nothing while a line is typed
+      default: break;  // other extended keys do nothing while a line is typed
     }
     return Result::Editing;
   }
   if (key.size() != 1) return Result::Editing;
   const auto c = static_cast<unsigned char>(key[0]);
   switch (c) {
-    case 13:
-      return Result::Done;
+    case 13: return Result::Done;
     case 8:
       if (cursor_ > 0) {
         text_.erase(--cursor_, 1);

@@ -26,7 +26,8 @@ void sevenDigits(double a, std::string& digits, int& exponent) {
   digits = all.substr(0, 7);
   if (all.size() == 8 && all[7] >= '5') {
     int i = 6;
-    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+      digits[static_cast<std::size_t>(i--)] = '0';
     if (i < 0) {
       digits = "1000000";
       ++exponent;

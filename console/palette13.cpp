@@ -15,7 +15,8 @@ std::array<std::uint8_t, kPaletteBytes> makeStandardPalette() {
     for (int k = 0; k < 3; ++k) p[static_cast<std::size_t>(c * 3 + k)] = kText[c][k];
   }
   // 16 to 31: a grey ramp.
-  static constexpr std::uint8_t kGrey[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+  static constexpr std::uint8_t kGrey[16] = {0,  5,  8,  11, 14, 17, 20, 24,
+                                             28, 32, 36, 40, 45, 50, 56, 63};
   for (int c = 0; c < 16; ++c) {
     for (int k = 0; k < 3; ++k) p[static_cast<std::size_t>((16 + c) * 3 + k)] = kGrey[c];
   }
@@ -33,8 +34,8 @@ std::array<std::uint8_t, kPaletteBytes> makeStandardPalette() {
 }  // namespace
 
 const std::array<std::uint8_t, kPaletteBytes>& standardPalette13() {
-  static const auto palette = makeStandardPalette();
-  return palette;
+  static const auto kPalette = makeStandardPalette();
+  return kPalette;
 }
 
 }  // namespace console

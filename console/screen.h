@@ -35,12 +35,14 @@ struct Screen {
   ScreenMode mode = ScreenMode::Text;
   std::array<Cell, kRows * kCols> cells{};
   int cursorRow = 1;
-  int cursorCol = 1;  // 81 while the cursor stands past the end of a row
+  int cursorCol = 1;           // 81 while the cursor stands past the end of a row
   bool cursorVisible = false;  // shown only while a line is typed
-  std::array<std::uint8_t, kVideoBytes> video{};     // mode 13 pixels
-  std::array<std::uint8_t, kPaletteBytes> dac{};     // 6-bit components, mode 13
+  std::array<std::uint8_t, kVideoBytes> video{};  // mode 13 pixels
+  std::array<std::uint8_t, kPaletteBytes> dac{};  // 6-bit components, mode 13
 
-  Cell& at(int row, int col) { return cells[static_cast<std::size_t>((row - 1) * kCols + col - 1)]; }
+  Cell& at(int row, int col) {
+    return cells[static_cast<std::size_t>((row - 1) * kCols + col - 1)];
+  }
   const Cell& at(int row, int col) const {
     return cells[static_cast<std::size_t>((row - 1) * kCols + col - 1)];
   }

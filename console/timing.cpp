@@ -16,6 +16,8 @@ long toneUnits(float ticks) {
   return static_cast<long>(roundHalfEven(static_cast<double>(ticks) * kToneUnitsPerTick));
 }
 
-double toneSeconds(long units) { return static_cast<double>(units) / kToneUnitsPerTick / kTicksPerSecond; }
+double toneSeconds(long units) {
+  return static_cast<double>(units) / kToneUnitsPerTick / kTicksPerSecond;
+}
 
 }  // namespace console::timing

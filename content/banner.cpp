@@ -36,6 +36,7 @@ static_assert(kSignTop.view().size() == 20 && kSignBottom.view().size() == 20);
 static_assert(kSignLegs.view().size() == 18 && kRoofShade.view().size() == 34);
 
 // The drawing order of the banner; the version line goes between the arrowheads.
+// clang-format off
 constexpr Step kBeforeVersion[] = {
     {1, 1, 6, kSignTop},     {2, 1, -1, kSignName},   {3, 1, 6, kSignBottom},
     {4, 1, 6, kSignLegs},    {5, 1, 2, kGrassRow1},   {6, 1, 2, kGrassRow2},
@@ -46,6 +47,7 @@ constexpr Step kBeforeVersion[] = {
     {2, 53, 4, kSideShade},  {3, 53, 4, kSideShade},  {4, 53, 4, kSideShade},
     {1, 33, 6, "-OSSIN-GRILLIKOJU-"}, {8, 1, -1, kLeftArrow},
 };
+// clang-format on
 
 }  // namespace
 
@@ -62,8 +64,8 @@ void TitleBanner(console::Console& con, BannerVariant variant) {
   };
   for (const Step& s : kBeforeVersion) draw(s);
   const std::string version =
-      std::string(variant == BannerVariant::Game ? "  " : "") + "OSSIN GRILLIKOJU VERSIO 1.5 By : " +
-      std::string(credits::bannerCredit);
+      std::string(variant == BannerVariant::Game ? "  " : "") +
+      "OSSIN GRILLIKOJU VERSIO 1.5 By : " + std::string(credits::bannerCredit);
   draw({8, 2, 9, version});
   draw({8, 58, -1, kRightArrow});
 }

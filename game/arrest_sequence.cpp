@@ -22,7 +22,7 @@ void ArrestSequence(console::Console& con, GameState&) {
 
   con.clearScreen();
   con.setScreenMode(console::ScreenMode::Graphics640x480);
-  OpenTradingPage(con, kSabotageHeading, kSabotageUnderline);
+  openTradingPage(con, kSabotageHeading, kSabotageUnderline);
   content::printLines(
       con,
       {

@@ -32,7 +32,7 @@ void offerLoan(console::Console& con, GameState& state, std::string_view debtEnd
 }
 
 Next visitWithQuestion(console::Console& con, GameState& state) {
-  OpenTradingPage(con, kHeading, kUnderline);
+  openTradingPage(con, kHeading, kUnderline);
   con.locate(13, 1);
   const console::Text answer = con.inputText("Haluatko maksaa velkasi? (k/e)");
   if (answer == "k") {
@@ -42,13 +42,13 @@ Next visitWithQuestion(console::Console& con, GameState& state) {
     return toStatus();
   }
   // The loan screen keeps the colour the banner ends in.
-  OpenTradingPage(con, kHeading, kUnderline, PageColor::Banner);
+  openTradingPage(con, kHeading, kUnderline, PageColor::Banner);
   offerLoan(con, state, " velkaa.");
   return toStatus();
 }
 
 Next visitWithCollection(console::Console& con, GameState& state) {
-  OpenTradingPage(con, kHeading, kUnderline);
+  openTradingPage(con, kHeading, kUnderline);
   repayLastLoan(state);
   offerLoan(con, state, " velkaa .");
   return toStatus();

@@ -2,7 +2,7 @@
 // the difficulty levels gives the starting cash and the module name.
 #include "difficulty_levels.h"
 #include "screens.h"
-#include "terminal_program.h"
+#include "program_entry.h"
 
 #ifndef GRILLI_PROGRAM_NAME
 #error "GRILLI_PROGRAM_NAME must be defined by the build"
@@ -11,6 +11,6 @@
 int main() {
   static constexpr game::GameBuild kBuild =
       game::gameBuild(content::difficultyLevel(GRILLI_PROGRAM_NAME));
-  return terminal::runTerminalProgram({kBuild.moduleName},
-                                     [](console::Console& con) { game::runGame(con, kBuild); });
+  return entry::runOnPlatform({kBuild.moduleName},
+                             [](console::Console& con) { game::runGame(con, kBuild); });
 }

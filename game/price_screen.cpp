@@ -10,7 +10,7 @@ namespace game {
 
 namespace {
 
-constexpr float maxHotDogPrice = 9;
+constexpr float kMaxHotDogPrice = 9;
 
 constexpr auto kCurrentPrice = "Tällä hetkellä nakkien hinta on: "_cp;
 constexpr auto kAdvice1 = "Jos haluaisit että nakkien hinta on markka "_cp;
@@ -20,7 +20,7 @@ constexpr auto kNewPrice = "Ja mikähän olisi uusi nakkien hinta ?"_cp;
 
 // Draws the whole screen with the current price and reads one number.
 float askPrice(console::Console& con, const GameState& state) {
-  OpenTradingPage(con, "Nakkien hinta", hyphens(26));
+  openTradingPage(con, "Nakkien hinta", hyphens(26));
   con.locate(13, 1);
   con.printText(kCurrentPrice, false);
   con.printNumber(state.hotDogPrice);
@@ -35,7 +35,7 @@ Next PriceScreen(console::Console& con, GameState& state) {
   // A price above the ceiling is refused without a word: the screen is
   // drawn again with the old price.
   float price = askPrice(con, state);
-  while (price > maxHotDogPrice) price = askPrice(con, state);
+  while (price > kMaxHotDogPrice) price = askPrice(con, state);
   state.hotDogPrice = price;
   return toStatus();
 }

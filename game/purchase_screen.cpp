@@ -9,7 +9,7 @@ namespace game {
 
 Next PurchaseScreen(console::Console& con, GameState& state, Supply supply) {
   const PurchaseItem& item = purchaseItem(supply, state.phase);
-  OpenTradingPage(con, item.heading, item.underline);
+  openTradingPage(con, item.heading, item.underline);
   content::printLines(con, std::span(item.body).first(item.bodyLines));
   con.locate(item.promptRow, 1);
   const float quantity = con.inputNumber(item.prompt);

@@ -21,14 +21,9 @@ constexpr auto kPressEnter = "Paina enteriä jatkaaksesi."_cp;
 Next sabotageAttempt(console::Console& con, GameState& state) {
   state.cash = state.cash - 100;
   switch (sabotageDraw(con.random())) {
-    case 1:
-      state.sabotageOutcome = std::string(kNoticed);
-      break;
-    case 2:
-      state.sabotageOutcome = std::string(kNotNoticed);
-      break;
-    default:
-      break;  // the outcome keeps its value
+    case 1: state.sabotageOutcome = std::string(kNoticed); break;
+    case 2: state.sabotageOutcome = std::string(kNotNoticed); break;
+    default: break;  // the outcome keeps its value
   }
   if (state.sabotageOutcome == kNoticed.view()) {
     con.clearScreen();
@@ -57,7 +52,7 @@ int sabotageDraw(float r) {
 }
 
 Next SabotageScreen(console::Console& con, GameState& state) {
-  OpenTradingPage(con, kSabotageHeading, kSabotageUnderline);
+  openTradingPage(con, kSabotageHeading, kSabotageUnderline);
   content::printLines(con, {
                       {13, "Noniin, nyt ollaan itse asiassa , jos haluat tuhota vihollisesi olet"},
                       {14, "oikeassa paikassa ! Sabotaasi maksaa 100mk."},
@@ -68,7 +63,7 @@ Next SabotageScreen(console::Console& con, GameState& state) {
 }
 
 Next SabotageSuccess(console::Console& con, GameState& state) {
-  OpenTradingPage(con, kSabotageHeading, kSabotageUnderline);
+  openTradingPage(con, kSabotageHeading, kSabotageUnderline);
   content::printLines(con, {{13, "Jihuu ! Tuhosit MyRonaldsin !!!!"}});
   con.pause(3);
   state.phase = GamePhase::CompetitorDestroyed;
@@ -76,7 +71,7 @@ Next SabotageSuccess(console::Console& con, GameState& state) {
 }
 
 Next NoMatchesScreen(console::Console& con, GameState&) {
-  OpenTradingPage(con, kSabotageHeading, kSabotageUnderline);
+  openTradingPage(con, kSabotageHeading, kSabotageUnderline);
   content::printLines(con,
              {
                  {13, "Haluaisit luultavasti mielenvikaisena polttaa oman kioskisi..."},

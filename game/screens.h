@@ -26,7 +26,7 @@ enum class ScreenId {
 
 struct Next {
   ScreenId id;
-  bool withDraw = false;             // Status: draw a new mood and weather first
+  bool withDraw = false;            // Status: draw a new mood and weather first
   Supply supply = Supply::HotDogs;  // Purchase: which item
 };
 

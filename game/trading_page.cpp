@@ -5,7 +5,7 @@
 
 namespace game {
 
-void OpenTradingPage(console::Console& con, std::string_view heading, std::string_view underline,
+void openTradingPage(console::Console& con, std::string_view heading, std::string_view underline,
                      PageColor color) {
   con.clearScreen();
   content::TitleBanner(con, content::BannerVariant::Game);

@@ -20,7 +20,7 @@ enum class PageColor { LightGrey, Banner };
 
 // Clears the screen, draws the banner, sets the page colour and prints the
 // heading at row 10 and the underline at row 11, both from column 1.
-void OpenTradingPage(console::Console& con, std::string_view heading, std::string_view underline,
+void openTradingPage(console::Console& con, std::string_view heading, std::string_view underline,
                      PageColor color = PageColor::LightGrey);
 
 }  // namespace game

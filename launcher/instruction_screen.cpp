@@ -12,7 +12,7 @@ namespace {
 
 // Rows 1 to 19, one line each, in the colour the console starts with.
 const std::string kRules[] = {
-    std::string("Ossin Grillikoju v1.5 Tehnyt : "_cp) + std::string(content::credits::instructionCredit),
+    "Ossin Grillikoju v1.5 Tehnyt : "_cp.str() + std::string(content::credits::instructionCredit),
     "",
     "Ossin Grillikojussa tehtävänäsi on päästä maagiseen 1500mk : n rajaan."_cp.str(),
     "Aloitus summasi on vaikeustasosta riippuen 250-750mk kädessä."_cp.str(),
@@ -29,7 +29,7 @@ const std::string kRules[] = {
     " - Ökä - Colaa"_cp.str(),
     "",
     "",
-    std::string("Lähetä kommentit ja bugi-ilmoitukset osoitteeseen : "_cp) +
+    "Lähetä kommentit ja bugi-ilmoitukset osoitteeseen : "_cp.str() +
         std::string(content::credits::feedbackAddress),
     "Myös muu posti on tervetullutta."_cp.str(),
 };

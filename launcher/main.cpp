@@ -1,5 +1,5 @@
-// The launcher program in the player's terminal.
+// The launcher program, in the player's terminal or in the window.
 #include "launcher.h"
-#include "terminal_program.h"
+#include "program_entry.h"
 
-int main() { return terminal::runTerminalProgram({"LAUNCHER"}, launcher::runLauncher); }
+int main() { return entry::runOnPlatform({"LAUNCHER"}, launcher::runLauncher); }

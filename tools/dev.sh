@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Set-up, build, play and test on a Debian 12 machine.
 #   tools/dev.sh play    install what is missing, build, start the game
-#   tools/dev.sh test    install what is missing, build, run every test
+#   tools/dev.sh test    install what is missing, build, lint, run every test (the
+#                        package test installs and purges the package)
 #   tools/dev.sh build   install what is missing and build
 #   tools/dev.sh bench   run the benchmarks (after a build)
 #   tools/dev.sh web-build   build the web page into build-web/site/
 #   tools/dev.sh web     build the web page and serve it on 127.0.0.1
+#   tools/dev.sh package install what is missing, build, and make the Debian
+#                        package build/ossin-grillikoju_VERSION_ARCH.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +20,12 @@ PACKAGES=(
   libgtest-dev tmux                      # unit, screen and end-to-end tests
   clang-14 libclang-rt-14-dev            # libFuzzer and the sanitizers
   console-data libpng-dev                # the VGA font of the renderer, PNG images
+  clang-format clang-tidy                # tools/lint.sh
+  scdoc                                  # the manual page
+  dpkg-dev lintian                       # the Debian package and its check
+  desktop-file-utils appstream man-db    # checks of the desktop entry, metainfo, manual
+  libxml2-utils                          # and of the SVG icon
+  xvfb xdotool                           # the installed window under a display of its own
   emscripten                             # the web page
   chromium nodejs                        # the web page's tests
 )
@@ -79,6 +88,21 @@ run_tests() {
   echo "== fuzzers"
   build_fuzzers
   ctest --test-dir build-fuzz --output-on-failure -j "$(build_jobs)"
+  echo "== the Debian package, installed into this system, played and purged"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" bash tests/package/package_test.sh
+}
+
+# The package is built with the compiler and linker flags Debian builds its
+# own packages with (hardening included), from the same build directory.
+package() {
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+  cmake --build build -j "$(build_jobs)"
+  (cd build && cpack --config CPackConfig.cmake)
 }
 
 case "${1:-}" in
@@ -90,11 +114,17 @@ case "${1:-}" in
   test)
     install_missing
     build
+    echo "== lint"
+    tools/lint.sh build
     run_tests
     ;;
   build)
     install_missing
     build
+    ;;
+  package)
+    install_missing
+    package
     ;;
   bench)
     build
@@ -112,7 +142,7 @@ case "${1:-}" in
     exec python3 -m http.server --bind 127.0.0.1 --directory build-web/site "$port"
     ;;
   *)
-    echo "usage: tools/dev.sh play|test|build|bench|web-build|web" >&2
+    echo "usage: tools/dev.sh play|test|build|bench|package|web-build|web" >&2
     exit 2
     ;;
 esac

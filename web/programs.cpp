@@ -14,8 +14,9 @@ namespace {
 
 HostedProgram levelProgram(const content::DifficultyLevel& level) {
   const game::GameBuild build = game::gameBuild(level);
-  return {content::programFile(level), {build.moduleName},
-          [build](console::Console& con) { game::runGame(con, build); }};
+  return {content::programFile(level), {build.moduleName}, [build](console::Console& con) {
+            game::runGame(con, build);
+          }};
 }
 
 // The player on the host's screen; what it reports about its file is what

@@ -14,15 +14,30 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-}  // namespace
-
-bool writePng(const std::string& path, const Frame& frame) {
+// `pixels` in libpng's `format`, the frame's size.
+bool writeImage(const std::string& path, const Frame& frame, png_uint_32 format,
+                const std::vector<std::uint8_t>& pixels) {
+  const auto pixelCount =
+      static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+  if (frame.width <= 0 || frame.height <= 0 ||
+      pixels.size() != pixelCount * PNG_IMAGE_PIXEL_CHANNELS(format)) {
+    return false;
+  }
   File file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(frame.width);
   image.height = static_cast<png_uint_32>(frame.height);
+  image.format = format;
+  const bool ok = png_image_write_to_stdio(&image, file.get(), 0, pixels.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return std::fclose(file.release()) == 0 && ok;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, const Frame& frame) {
   // Every pixel is opaque: RGB without the alpha keeps the files small.
   std::vector<std::uint8_t> rgb;
   rgb.reserve(frame.rgba.size() / 4 * 3);
@@ -30,10 +45,11 @@ bool writePng(const std::string& path, const Frame& frame) {
     rgb.insert(rgb.end(), frame.rgba.begin() + static_cast<std::ptrdiff_t>(i),
                frame.rgba.begin() + static_cast<std::ptrdiff_t>(i + 3));
   }
-  image.format = PNG_FORMAT_RGB;
-  const bool ok = png_image_write_to_stdio(&image, file.get(), 0, rgb.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return std::fclose(file.release()) == 0 && ok;
+  return writeImage(path, frame, PNG_FORMAT_RGB, rgb);
+}
+
+bool writePngWithAlpha(const std::string& path, const Frame& frame) {
+  return writeImage(path, frame, PNG_FORMAT_RGBA, frame.rgba);
 }
 
 std::optional<Frame> readPng(const std::string& path) {

@@ -11,6 +11,8 @@ namespace render {
 
 // Writes the frame (its alpha dropped); false when the file cannot be written.
 bool writePng(const std::string& path, const Frame& frame);
+// The same with the alpha kept, for pictures that are partly see-through.
+bool writePngWithAlpha(const std::string& path, const Frame& frame);
 
 // Reads any PNG that libpng can turn into 8-bit RGBA; nothing on failure.
 std::optional<Frame> readPng(const std::string& path);

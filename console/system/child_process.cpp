@@ -102,7 +102,16 @@ ChildEnd waitForChild(pid_t pid, bool group, const WaitHooks& hooks, int& status
   const double limit = hooks.timeLimitSeconds > 0 ? nowSeconds() + hooks.timeLimitSeconds : 0;
   ChildEnd end = ChildEnd::Finished;
   while (!reaped(pid, status)) {
-    if (hooks.breakRequested && hooks.breakRequested()) {
+    bool stop = false;
+    try {
+      stop = hooks.breakRequested && hooks.breakRequested();
+    } catch (...) {
+      // Whatever the hook ran into, no child is left running behind it.
+      endChild(pid, group, endFd, status);
+      if (endFd >= 0) close(endFd);
+      throw;
+    }
+    if (stop) {
       end = ChildEnd::Interrupted;
       break;
     }
@@ -145,15 +154,9 @@ ChildResult runChild(const ChildLaunch& launch, const WaitHooks& hooks) {
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return {errno, 0, ChildEnd::Finished};
 
-  struct sigaction ignore {};
-  struct sigaction oldQuit {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  if (launch.ignoreQuit) sigaction(SIGQUIT, &ignore, &oldQuit);
-
   const pid_t pid = fork();
   if (pid == 0) {
-    if (launch.ownProcessGroup) setpgid(0, 0);
+    if (launch.ownSession) setsid();
     resetSignalsInChild();
     moveFd(launch.stdinFd, 0);
     moveFd(launch.stdoutFd, 1);
@@ -168,9 +171,7 @@ ChildResult runChild(const ChildLaunch& launch, const WaitHooks& hooks) {
   if (pid < 0) {
     result.startError = errno;
   } else {
-    // Both sides set the group, so that it exists whichever runs first.
-    if (launch.ownProcessGroup) setpgid(pid, pid);
-    trackChild(launch.ownProcessGroup ? -pid : pid);
+    trackChild(pid, launch.ownSession);
     close(report[1]);
     report[1] = -1;
     int err = 0;
@@ -183,13 +184,20 @@ ChildResult runChild(const ChildLaunch& launch, const WaitHooks& hooks) {
       while (waitpid(pid, &result.waitStatus, 0) < 0 && errno == EINTR) {
       }
     } else {
-      result.end = waitForChild(pid, launch.ownProcessGroup, hooks, result.waitStatus);
+      // The exec has happened (the report pipe closed), and with it the
+      // child's new session: its group can be ended as a whole from here on.
+      try {
+        result.end = waitForChild(pid, launch.ownSession, hooks, result.waitStatus);
+      } catch (...) {
+        untrackChild();
+        close(report[0]);
+        throw;
+      }
     }
     untrackChild();
   }
   close(report[0]);
   if (report[1] >= 0) close(report[1]);
-  if (launch.ignoreQuit) sigaction(SIGQUIT, &oldQuit, nullptr);
   return result;
 }
 

@@ -16,12 +16,13 @@ struct ChildLaunch {
   int stdinFd = -1;
   int stdoutFd = -1;
   int stderrFd = -1;
-  // Like system(3) does for Ctrl+\: the quit key belongs to the child while
-  // it runs.
-  bool ignoreQuit = false;
-  // A process group of its own, so that ending the child ends everything it
-  // started. Only for a child that does not read the terminal.
-  bool ownProcessGroup = false;
+  // A session and process group of its own. Ending the child then ends
+  // everything it started, and the terminal's signals (Ctrl+C, Ctrl+Z, a
+  // new size, a hang-up) come to this program alone, which acts on them for
+  // the child: a Break ends the wait, a stop and a continue and a new size
+  // are passed on. The child can still read and write the terminal on the
+  // descriptors it inherits, though it is not its controlling terminal.
+  bool ownSession = false;
 };
 
 // How a wait for a child can end early. The child is ended (and everything

@@ -27,14 +27,28 @@ bool containsNoCase(std::string_view haystack, std::string_view needle) {
   return it != haystack.end();
 }
 
-std::string readAll(int fd) {
-  std::string out;
-  lseek(fd, 0, SEEK_SET);
-  char buffer[4096];
-  ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
-    out.append(buffer, static_cast<std::size_t>(n));
+// What lp said on its standard error, from a memory file that cannot grow
+// past kMaxLpErrorBytes: the bytes it wrote, up to where it stopped.
+std::string lpErrors(int fd) {
+  const off_t written = lseek(fd, 0, SEEK_CUR);
+  if (written <= 0) return {};
+  std::string out(static_cast<std::size_t>(std::min<off_t>(written, kMaxLpErrorBytes)), '\0');
+  const ssize_t n = pread(fd, out.data(), out.size(), 0);
+  out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   return out;
+}
+
+// A memory file for lp's complaints, sealed at kMaxLpErrorBytes: a failing
+// lp that writes without end gets write errors, not our memory.
+int boundedErrorFile() {
+  const int fd = memfd_create("lp-errors", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0) return -1;
+  if (ftruncate(fd, kMaxLpErrorBytes) != 0 ||
+      fcntl(fd, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -80,7 +94,7 @@ console::PrinterStatus PrintQueue::finish(const WaitHooks& hooks) {
   // The job and lp's complaints go through memory files: no pipe to block
   // on, whatever lp reads or writes.
   const int in = memfd_create("print-job", MFD_CLOEXEC);
-  const int err = memfd_create("lp-errors", MFD_CLOEXEC);
+  const int err = boundedErrorFile();
   const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
   console::PrinterStatus status = console::PrinterStatus::OtherFailure;
   if (in >= 0 && err >= 0 && devNull >= 0 && writeAll(in, job) && lseek(in, 0, SEEK_SET) == 0) {
@@ -91,7 +105,7 @@ console::PrinterStatus PrintQueue::finish(const WaitHooks& hooks) {
     launch.stdinFd = in;
     launch.stdoutFd = devNull;  // "request id is ..." must not reach the screen
     launch.stderrFd = err;
-    launch.ownProcessGroup = true;  // a hung lp goes with all it started
+    launch.ownSession = true;  // a hung lp goes with all it started
     WaitHooks wait = hooks;
     wait.timeLimitSeconds = timeLimitSeconds_;
     const ChildResult r = runChild(launch, wait);
@@ -104,7 +118,7 @@ console::PrinterStatus PrintQueue::finish(const WaitHooks& hooks) {
     } else if (r.startError == 0 && WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 0) {
       status = console::PrinterStatus::Ok;
     } else if (r.startError == 0) {
-      status = lpFailureStatus(readAll(err));
+      status = lpFailureStatus(lpErrors(err));
     }
   }
   for (int fd : {in, err, devNull}) {

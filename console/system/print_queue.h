@@ -12,6 +12,8 @@ namespace sys {
 // Handing a job to a local queue takes a moment; an lp that takes longer
 // than this is a printer that does not answer.
 inline constexpr double kPrintTimeLimitSeconds = 30;
+// Of lp's standard error only the start is kept: its message is there.
+inline constexpr int kMaxLpErrorBytes = 4096;
 
 // Printer bytes as the print queue takes them: code page 437 letters, box
 // and shade characters in UTF-8, the control bytes (CR, LF, form feed) as

@@ -63,7 +63,7 @@ ShellRun runShellCommand(std::string_view line, const std::string& ownDir, const
   launch.program = "/bin/sh";
   launch.args = {"sh", "-c", std::string(line)};
   launch.env = environmentWithPath(pathWithFirst(ownDir, std::getenv("PATH")));
-  launch.ignoreQuit = true;
+  launch.ownSession = true;
   const ChildResult r = runChild(launch, hooks);
   ShellRun run;
   if (r.startError) run.status = shellStatusForError(r.startError);

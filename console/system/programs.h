@@ -30,8 +30,8 @@ struct ShellRun {
 };
 
 // Runs "/bin/sh -c line" with `ownDir` first on PATH and waits for it as
-// `hooks` allow. The command shares the terminal: it is in this program's
-// process group, and Ctrl+\ is its own while it runs.
+// `hooks` allow. The command runs in a session of its own (see ChildLaunch),
+// so that everything it starts ends with it.
 ShellRun runShellCommand(std::string_view line, const std::string& ownDir, const WaitHooks& hooks);
 // The same without hooks: waits until the command ends.
 console::ShellStatus runShellCommand(std::string_view line, const std::string& ownDir);

@@ -20,6 +20,7 @@ volatile sig_atomic_t g_interrupt = 0;
 volatile sig_atomic_t g_resize = 0;
 volatile sig_atomic_t g_continued = 0;
 volatile sig_atomic_t g_child = 0;
+volatile sig_atomic_t g_childGroup = 0;
 char g_restore[SignalGuard::kMaxRestoreBytes];
 volatile sig_atomic_t g_restoreLength = 0;
 
@@ -47,24 +48,40 @@ void giveDisplayBack() {
   if (g_haveSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
 }
 
+// Sends a signal to the tracked child, and to its group when it has one of
+// its own (the child may not have made it yet: both are tried).
+void signalChild(int sig) {
+  const pid_t pid = g_child;
+  if (pid == 0) return;
+  if (g_childGroup) kill(-pid, sig);
+  kill(pid, sig);
+}
+
 // Ends the tracked child: SIGTERM, a moment to go, then SIGKILL.
 void endTrackedChild() {
-  const pid_t target = g_child;
-  if (target == 0) return;
-  kill(target, SIGTERM);
-  const pid_t pid = target < 0 ? -target : target;
+  const pid_t pid = g_child;
+  if (pid == 0) return;
+  signalChild(SIGTERM);
   for (int i = 0; i < 20; ++i) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) != 0) break;
     const timespec slice{0, 10 * 1000000L};
     nanosleep(&slice, nullptr);
   }
-  kill(target, SIGKILL);
+  signalChild(SIGKILL);
 }
 
 void onInterrupt(int) { g_interrupt = 1; }
-void onResize(int) { g_resize = 1; }
-void onContinue(int) { g_continued = 1; }
+
+void onResize(int) {
+  g_resize = 1;
+  signalChild(SIGWINCH);  // a child in a session of its own gets no SIGWINCH
+}
+
+void onContinue(int) {
+  g_continued = 1;
+  signalChild(SIGCONT);
+}
 
 void onEnding(int sig) {
   endTrackedChild();
@@ -76,6 +93,7 @@ void onEnding(int sig) {
 
 void onStop(int) {
   giveDisplayBack();
+  signalChild(SIGSTOP);  // the child stops with us and goes on with us
   struct sigaction dfl {};
   struct sigaction ours {};
   sigemptyset(&dfl.sa_mask);
@@ -88,6 +106,7 @@ void onStop(int) {
   raise(SIGTSTP);  // stops here until SIGCONT
   sigaction(SIGTSTP, &ours, nullptr);
   g_continued = 1;
+  signalChild(SIGCONT);
 }
 
 void setAll(void (*handler)(int)) {
@@ -165,7 +184,12 @@ bool SignalGuard::takeContinued() {
   return was;
 }
 
-void trackChild(pid_t target) { g_child = target; }
+void trackChild(pid_t pid, bool ownGroup) {
+  g_child = 0;
+  g_childGroup = ownGroup ? 1 : 0;
+  g_child = pid;
+}
+
 void untrackChild() { g_child = 0; }
 
 void resetSignalsInChild() {
@@ -178,6 +202,11 @@ void resetSignalsInChild() {
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+void endAsHangUp() {
+  raise(SIGHUP);
+  _exit(128 + SIGHUP);  // only if the signal could not end the program
 }
 
 }  // namespace sys

@@ -5,10 +5,11 @@
 //   then writes the restore sequence and puts back the terminal mode saved
 //   at start-up (while the display is held), and then ends the program with
 //   that signal's default action;
-// - SIGTSTP gives the terminal back the same way before the program stops;
-//   SIGCONT is noted, so that the platform can take the display again;
-// - SIGINT is the Break key and SIGWINCH a new size, noted for the
-//   program's next step.
+// - SIGTSTP gives the terminal back the same way and stops the child with
+//   the program; SIGCONT is noted, so that the platform can take the display
+//   again, and passed on to the child;
+// - SIGINT is the Break key and SIGWINCH a new size (passed on to the
+//   child too), noted for the program's next step.
 #pragma once
 
 #include <sys/types.h>
@@ -49,10 +50,16 @@ class SignalGuard {
   static bool takeContinued();
 };
 
-// The child that must end with this program: a process id, or the negative
-// id of a process group. One at a time; 0 for none.
-void trackChild(pid_t target);
+// The child that runs now, one at a time: it ends when a signal ends this
+// program, stops and goes on with it, and gets its new sizes. `ownGroup`:
+// the child leads a process group of its own, which is signalled as a whole.
+void trackChild(pid_t pid, bool ownGroup);
 void untrackChild();
+
+// The display has gone (the terminal closed, the window shut): the program
+// ends as a hang-up ends it, through the guard (the child ended, the terminal
+// given back if any is left), with the exit status of SIGHUP.
+[[noreturn]] void endAsHangUp();
 
 // In a freshly forked child before exec: default dispositions and no
 // blocked signals, as a program expects to start. Async-signal-safe.

@@ -25,25 +25,18 @@ char asciiLookalike(std::uint8_t byte) {
   if (byte >= 0x20 && byte < 0x7F) return static_cast<char>(byte);
   switch (byte) {
     case 0x10:
-    case 0x1A:
-      return '>';
+    case 0x1A: return '>';
     case 0x11:
-    case 0x1B:
-      return '<';
+    case 0x1B: return '<';
     case 0x18:
-    case 0x1E:
-      return '^';
+    case 0x1E: return '^';
     case 0x19:
-    case 0x1F:
-      return 'v';
+    case 0x1F: return 'v';
     case 0x12:
     case 0x17:
-    case 0x1D:
-      return '|';
-    case 0x13:
-      return '!';
-    case 0x16:
-      return '_';
+    case 0x1D: return '|';
+    case 0x13: return '!';
+    case 0x16: return '_';
     case 0x01:
     case 0x02:
       return 'o';

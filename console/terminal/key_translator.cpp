@@ -35,45 +35,32 @@ char functionScanCode(int n) {
 char keyCodeScanCode(int code) {
   switch (code) {
     case KEY_UP:
-    case KEY_SR:
-      return scan::kUp;
+    case KEY_SR: return scan::kUp;
     case KEY_DOWN:
-    case KEY_SF:
-      return scan::kDown;
+    case KEY_SF: return scan::kDown;
     case KEY_LEFT:
-    case KEY_SLEFT:
-      return scan::kLeft;
+    case KEY_SLEFT: return scan::kLeft;
     case KEY_RIGHT:
-    case KEY_SRIGHT:
-      return scan::kRight;
+    case KEY_SRIGHT: return scan::kRight;
     case KEY_HOME:
     case KEY_SHOME:
-    case KEY_A1:
-      return scan::kHome;
+    case KEY_A1: return scan::kHome;
     case KEY_END:
     case KEY_SEND:
-    case KEY_C1:
-      return scan::kEnd;
+    case KEY_C1: return scan::kEnd;
     case KEY_PPAGE:
     case KEY_SPREVIOUS:
-    case KEY_A3:
-      return scan::kPageUp;
+    case KEY_A3: return scan::kPageUp;
     case KEY_NPAGE:
     case KEY_SNEXT:
-    case KEY_C3:
-      return scan::kPageDown;
+    case KEY_C3: return scan::kPageDown;
     case KEY_IC:
-    case KEY_SIC:
-      return scan::kInsert;
+    case KEY_SIC: return scan::kInsert;
     case KEY_DC:
-    case KEY_SDC:
-      return scan::kDelete;
-    case KEY_B2:
-      return 0x4C;  // the keypad's 5
-    case KEY_BTAB:
-      return 0x0F;  // Shift+Tab
-    default:
-      break;
+    case KEY_SDC: return scan::kDelete;
+    case KEY_B2: return 0x4C;    // the keypad's 5
+    case KEY_BTAB: return 0x0F;  // Shift+Tab
+    default: break;
   }
   if (code >= KEY_F(1) && code <= KEY_F(63)) return functionScanCode(code - KEY_F(0));
   return 0;
@@ -124,12 +111,9 @@ void Utf8Assembler::keyCode(int code, std::vector<RawInput>& out) {
 Key KeyTranslator::single(const RawInput& input) const {
   if (input.keyCode) {
     switch (input.value) {
-      case KEY_BACKSPACE:
-        return Key(1, '\b');
-      case KEY_ENTER:
-        return Key(1, '\r');
-      default:
-        break;
+      case KEY_BACKSPACE: return Key(1, '\b');
+      case KEY_ENTER: return Key(1, '\r');
+      default: break;
     }
     if (const auto it = extra_.find(input.value); it != extra_.end())
       return extendedKey(it->second);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "clock.h"
 #include "graphics_view.h"
 #include "key_tables.h"
 #include "own_directory.h"
@@ -31,13 +32,6 @@ using Guard = sys::SignalGuard;
 // hang-up signal when the program is not in the terminal's session.
 constexpr short kGone = POLLHUP | POLLERR | POLLNVAL;
 
-// The terminal has gone: the program ends as a hang-up ends it, through the
-// signal guard (the child ended, the terminal given back if any is left).
-[[noreturn]] void hangUp() {
-  raise(SIGHUP);
-  _exit(128 + SIGHUP);  // only if the signal could not end the program
-}
-
 }  // namespace
 
 TerminalPlatform::TerminalPlatform()
@@ -49,7 +43,7 @@ TerminalPlatform::TerminalPlatform()
     // ALSA and SDL talk on stderr while the audio device is looked for;
     // none of it is the player's business.
     QuietStderr quiet;
-    speaker_ = std::make_unique<Speaker>();
+    speaker_ = std::make_unique<audio::Speaker>();
   }
   session_ = std::make_unique<TerminalSession>();
   keys_ = setUpKeyTables();
@@ -122,11 +116,15 @@ void TerminalPlatform::present(const console::Screen& screen) {
 }
 
 void TerminalPlatform::followSignals() {
-  if (Guard::takeResize() && session_->followSize()) {
-    takeShape();
-    if (state_ != Shown::Nothing) state_ = Shown::Stale;
-    draw();
-  }
+  // Stopped and continued: the guard gave the terminal back before the stop,
+  // and the shell may have changed it since.
+  const bool continued = Guard::takeContinued() && session_->holding();
+  if (continued) session_->resumeMode();
+  const bool resized = Guard::takeResize() && session_->followSize();
+  if (resized) takeShape();
+  if (!continued && !resized) return;
+  if (state_ != Shown::Nothing) state_ = Shown::Stale;
+  draw();
 }
 
 void TerminalPlatform::drain(std::vector<console::Key>& keys) {
@@ -177,7 +175,7 @@ void TerminalPlatform::collectKeys(double maxSeconds, std::vector<console::Key>&
       if (errno != EINTR) return;
       continue;  // a signal: see above what it was
     }
-    if (p.revents & kGone) hangUp();
+    if (p.revents & kGone) sys::endAsHangUp();
     drain(keys);
     if (breakPending_ || keys.size() > before) return;
   }
@@ -190,21 +188,9 @@ bool TerminalPlatform::takeBreak() {
   return pending || interrupted;
 }
 
-double TerminalPlatform::monotonicSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+double TerminalPlatform::monotonicSeconds() { return sys::monotonicSeconds(); }
 
-double TerminalPlatform::secondsSinceMidnight() {
-  timeval tv{};
-  gettimeofday(&tv, nullptr);
-  std::tm local{};
-  const time_t t = tv.tv_sec;
-  localtime_r(&t, &local);
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-         static_cast<double>(tv.tv_usec) * 1e-6;
-}
+double TerminalPlatform::secondsSinceMidnight() { return sys::secondsSinceMidnight(); }
 
 void TerminalPlatform::playTone(int hertz, double seconds) { speaker_->play(hertz, seconds); }
 
@@ -219,7 +205,7 @@ sys::WaitHooks TerminalPlatform::heldWait() {
   hooks.breakRequested = [this] {
     pollfd p{STDIN_FILENO, POLLIN, 0};
     if (poll(&p, 1, 0) > 0) {
-      if (p.revents & kGone) hangUp();
+      if (p.revents & kGone) sys::endAsHangUp();
       drain(waiting_);
     }
     return breakPending_ || Guard::interruptPending();
@@ -247,9 +233,15 @@ void TerminalPlatform::takeBack() {
 console::ShellStatus TerminalPlatform::runShell(std::string_view commandLine) {
   // The command's output starts where the emulated cursor stands.
   session_->lend(renderer_->cursorRow(*latest_), renderer_->cursorCol(*latest_));
-  // The terminal is the command's now: a Break reaches us as SIGINT.
+  // The terminal is the command's now: a Break reaches us as SIGINT, and
+  // only a terminal that has gone is looked for (its keys are the
+  // command's).
   sys::WaitHooks hooks;
-  hooks.breakRequested = [] { return Guard::interruptPending(); };
+  hooks.breakRequested = [] {
+    pollfd p{STDIN_FILENO, 0, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & kGone)) sys::endAsHangUp();
+    return Guard::interruptPending();
+  };
   const sys::ShellRun run = sys::runShellCommand(commandLine, ownDir_, hooks);
   takeBack();
   return run.status;

@@ -67,7 +67,7 @@ class TerminalPlatform final : public console::Platform {
   sys::WaitHooks heldWait();
 
   std::string ownDir_;
-  std::unique_ptr<Speaker> speaker_;
+  std::unique_ptr<audio::Speaker> speaker_;
   sys::PrintQueue printer_;
   std::unique_ptr<TerminalSession> session_;
   Utf8Assembler utf8_;

@@ -190,6 +190,9 @@ void TerminalSession::setRestoreRow(int rowBelow) {
 void TerminalSession::setCursor(bool visible) {
   const Cursor want = visible ? Cursor::Visible : Cursor::Hidden;
   if (cursor_ == want) return;
+  // After another program had the terminal, curses' own idea of the cursor
+  // may be stale, and it sends nothing for a state it thinks is shown.
+  if (cursor_ == Cursor::Unknown) curs_set(visible ? 0 : 1);
   curs_set(visible ? 1 : 0);
   cursor_ = want;
 }
@@ -222,6 +225,9 @@ void TerminalSession::takeBack() {
   Guard::takeResize();
   followSize();
   reset_prog_mode();
+  // The other program may have left the keypad in its normal mode, and
+  // curses does not know.
+  send(capability("smkx"));
   cursor_ = Cursor::Unknown;
 }
 

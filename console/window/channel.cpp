@@ -47,6 +47,16 @@ Channel::Send Channel::send(std::span<const std::uint8_t> message) {
   }
 }
 
+Channel::Send Channel::trySend(std::span<const std::uint8_t> message) {
+  for (;;) {
+    if (::send(fd_, message.data(), message.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0) {
+      return Send::Sent;
+    }
+    if (errno == EINTR) continue;
+    return errno == EAGAIN || errno == EWOULDBLOCK ? Send::Full : Send::Closed;
+  }
+}
+
 Channel::Receive Channel::receive(int timeoutMs, std::size_t maxBytes,
                                   std::vector<std::uint8_t>& message) {
   pollfd p{fd_, POLLIN, 0};

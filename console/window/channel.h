@@ -17,7 +17,7 @@ std::pair<int, int> makeSocketPair();
 class Channel {
  public:
   enum class Receive { Message, Timeout, Closed, TooLong };
-  enum class Send { Sent, Closed };
+  enum class Send { Sent, Full, Closed };
 
   // Takes over the descriptor and closes it at the end.
   explicit Channel(int fd);
@@ -30,6 +30,8 @@ class Channel {
   // Sends one message whole, waiting while the peer's queue is full. A peer
   // that has gone away is `Closed` (no SIGPIPE).
   Send send(std::span<const std::uint8_t> message);
+  // Sends one message if the peer's queue has room for it now, else `Full`.
+  Send trySend(std::span<const std::uint8_t> message);
 
   // Waits up to `timeoutMs` (negative: without limit, 0: not at all) for one
   // message and puts it in `message`. `Closed` once every other end has been

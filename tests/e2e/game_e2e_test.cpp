@@ -2,17 +2,16 @@
 // own directory: its first screen, the credits it leaves behind after Esc,
 // and a won game printed through a stand-in print queue.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "exit_report.h"
+#include "test_files.h"
 #include "tmux_session.h"
 
 #ifndef GRILLI_GAME_DIR
@@ -27,31 +26,24 @@ using e2e::readFile;
 using e2e::rowOf;
 using e2e::shellQuote;
 using e2e::TmuxSession;
+using grilli::test::ExitReport;
+using grilli::test::TempDir;
+using grilli::test::writeScript;
 
 const std::string kGameDir = GRILLI_GAME_DIR;
 
 class GameTerminal : public testing::Test {
  protected:
   GameTerminal() {
-    char name[] = "/tmp/grilli-game-XXXXXX";
-    dir_ = mkdtemp(name);
     // A print queue of our own: lp copies its job into a file.
     fs::create_directory(dir_ / "bin");
-    const fs::path lp = dir_ / "bin" / "lp";
-    std::ofstream(lp) << "#!/bin/sh\ncat > " << shellQuote((dir_ / "job").string()) << "\n";
-    fs::permissions(lp, fs::perms::owner_all);
-  }
-  ~GameTerminal() override {
-    session_.reset();
-    fs::remove_all(dir_);
+    writeScript(dir_ / "bin" / "lp", "cat > " + shellQuote((dir_ / "job").string()));
   }
 
   void start(const std::string& program) {
-    const std::string command = "sh " +
-                                shellQuote(std::string(GRILLI_E2E_DIR) + "/report_exit.sh") + " " +
-                                shellQuote((dir_ / "r").string()) +
-                                " env LC_ALL=C.UTF-8 PATH=" + shellQuote((dir_ / "bin").string()) +
-                                ":\"$PATH\" " + shellQuote(kGameDir + "/" + program);
+    const std::string command =
+        report_.command("env LC_ALL=C.UTF-8 PATH=" + shellQuote((dir_ / "bin").string()) +
+                        ":\"$PATH\" " + shellQuote(kGameDir + "/" + program));
     session_ = std::make_unique<TmuxSession>(command, TmuxSession::Options{80, 25, "/"});
   }
 
@@ -59,7 +51,10 @@ class GameTerminal : public testing::Test {
     return session_->waitForText(text, seconds);
   }
 
-  fs::path dir_;
+  // The session ends before its directory goes.
+  TempDir temp_{"grilli-game"};
+  const fs::path dir_ = temp_.path();
+  ExitReport report_{dir_ / "r"};
   std::unique_ptr<TmuxSession> session_;
 };
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "exit_report.h"
+#include "test_files.h"
 #include "tmux_session.h"
 
 #ifndef GRILLI_GAME_DIR
@@ -28,6 +30,8 @@ using e2e::readFile;
 using e2e::rowOf;
 using e2e::shellQuote;
 using e2e::TmuxSession;
+using grilli::test::ExitReport;
+using grilli::test::TempDir;
 
 const std::string kGameDir = GRILLI_GAME_DIR;
 const std::string kIntro = "NAKKI  ÖKÄ-COLA";  // the stand in nakki.anm
@@ -40,28 +44,17 @@ double secondsSince(Clock::time_point t) {
 
 class LauncherTerminal : public testing::Test {
  protected:
-  LauncherTerminal() {
-    char name[] = "/tmp/grilli-launcher-XXXXXX";
-    dir_ = mkdtemp(name);
-  }
-  ~LauncherTerminal() override {
-    session_.reset();
-    fs::remove_all(dir_);
-  }
-
   // Runs `program` (with `args`) from the root directory, far from its own,
   // and reports its end; `env` are extra NAME=value words. Its standard
   // error, and that of the commands it runs, goes to the file "r.stderr".
   void start(const std::string& program, const std::string& args = "", const std::string& env = "",
              int rows = 25) {
-    const std::string command = "sh " +
-                                shellQuote(std::string(GRILLI_E2E_DIR) + "/report_exit.sh") + " " +
-                                shellQuote((dir_ / "r").string()) + " env LC_ALL=C.UTF-8 " + env +
-                                " " + shellQuote(program) + " " + args;
+    const std::string command =
+        report_.command("env LC_ALL=C.UTF-8 " + env + " " + shellQuote(program) + " " + args);
     session_ = std::make_unique<TmuxSession>(command, TmuxSession::Options{80, rows, "/"});
   }
 
-  std::string errors() const { return readFile(dir_ / "r.stderr"); }
+  std::string errors() const { return report_.errors(); }
 
   // A game directory of its own with only the named files of the built one.
   std::string partialGameDir(std::initializer_list<const char*> files) {
@@ -76,19 +69,15 @@ class LauncherTerminal : public testing::Test {
   }
 
   int exitStatus(double timeoutSeconds = 10) {
-    const auto end = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    while (!fs::exists(dir_ / "r.status")) {
-      if (Clock::now() > end) {
-        ADD_FAILURE() << "the program did not end:\n" << joined(session_->screen());
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return std::atoi(readFile(dir_ / "r.status").c_str());
+    const std::optional<int> status = report_.status(timeoutSeconds);
+    if (!status) ADD_FAILURE() << "the program did not end:\n" << joined(session_->screen());
+    return status.value_or(-1);
   }
 
-  fs::path dir_;
+  // The session ends before its directory goes.
+  TempDir temp_{"grilli-launcher"};
+  const fs::path dir_ = temp_.path();
+  ExitReport report_{dir_ / "r"};
   std::unique_ptr<TmuxSession> session_;
 };
 
@@ -198,7 +187,7 @@ TEST_F(LauncherTerminal, ThePlayerAloneEndsOnAKeyAndGivesTheTerminalBack) {
   EXPECT_EQ(exitStatus(), 0);
   EXPECT_LT(secondsSince(pressed), 2.0);
   EXPECT_EQ(session_->format("#{alternate_on}"), "0");
-  std::istringstream stty(readFile(dir_ / "r.stty"));
+  std::istringstream stty(report_.stty());
   std::set<std::string> words;
   for (std::string w; stty >> w;) words.insert(w.back() == ';' ? w.substr(0, w.size() - 1) : w);
   for (const char* mode : {"icanon", "echo", "isig", "icrnl", "opost"}) {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "child_process.h"
@@ -23,10 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using console::ExecStatus;
 using console::PrinterStatus;
-using pieces::readFile;
-using pieces::ScopedEnv;
-using pieces::TempDir;
-using pieces::writeScript;
+using grilli::test::readFile;
+using grilli::test::ScopedEnv;
+using grilli::test::TempDir;
+using grilli::test::writeScript;
 
 // ---- printer ------------------------------------------------------------------
 
@@ -124,6 +125,19 @@ TEST_F(PrintQueueTest, BreakEndsTheWaitForLp) {
   EXPECT_TRUE(processEnds(job().string() + ".sleep"));
 }
 
+TEST_F(PrintQueueTest, EndlessErrorOutputIsKeptOnlyAsFarAsItsMessage) {
+  // 64 MB of complaints after the message that tells the printer's state.
+  useLp("echo 'lp: Error - No default destination.' >&2; head -c 64000000 /dev/zero >&2; exit 1");
+  sys::PrintQueue queue;
+  EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  EXPECT_EQ(queue.finish(), PrinterStatus::NotReady);
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 16 * 1024) << "kilobytes more at the peak";
+}
+
 TEST_F(PrintQueueTest, MissingLpIsNotReadyAtTheFirstLine) {
   ScopedEnv noLp("PATH", dir_.path().string());
   sys::PrintQueue queue;
@@ -213,6 +227,15 @@ TEST_F(ProgramFiles, WaitForAChildEndsAtABreakOrAtTheTimeLimit) {
   const sys::ChildResult r = sys::runChild(launch, hooks);
   EXPECT_EQ(r.end, sys::ChildEnd::Interrupted);
   EXPECT_TRUE(WIFSIGNALED(r.waitStatus) && WTERMSIG(r.waitStatus) == SIGTERM);
+
+  // A hook that fails leaves no child behind it.
+  hooks.breakRequested = []() -> bool {
+    if (readFile("child.pid").empty()) return false;
+    throw std::runtime_error("hook");
+  };
+  launch.args = {"sh", "-c", "echo $$ > child.pid; exec sleep 100000"};
+  EXPECT_THROW(sys::runChild(launch, hooks), std::runtime_error);
+  EXPECT_TRUE(processEnds("child.pid"));
 
   sys::WaitHooks limited;
   limited.timeLimitSeconds = 0.2;

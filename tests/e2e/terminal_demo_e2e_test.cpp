@@ -15,7 +15,9 @@
 #include <thread>
 
 #include "cp437.h"
+#include "exit_report.h"
 #include "glyphs.h"
+#include "test_files.h"
 #include "tmux_session.h"
 
 namespace {
@@ -26,17 +28,15 @@ using e2e::readFile;
 using e2e::rowOf;
 using e2e::shellQuote;
 using e2e::TmuxSession;
+using grilli::test::ExitReport;
+using grilli::test::TempDir;
+using grilli::test::writeScript;
 
 const std::string kTitle = "Päätteen koe: merkit, värit ja näppäimet";
 
 std::string rtrim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
-}
-
-void writeScript(const fs::path& p, const std::string& body) {
-  std::ofstream(p) << "#!/bin/sh\n" << body << "\n";
-  fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
 }
 
 bool hasRow(const std::vector<std::string>& rows, const std::string& text) {
@@ -78,21 +78,11 @@ class DemoTerminal : public testing::Test {
     std::string waitFor = "Näppäimet:";
   };
 
-  DemoTerminal() {
-    char name[] = "/tmp/grilli-e2e-XXXXXX";
-    dir_ = mkdtemp(name);
-    fs::copy_file(GRILLI_TERMINAL_DEMO, dir_ / "demo");
-  }
-  ~DemoTerminal() override {
-    session_.reset();
-    fs::remove_all(dir_);
-  }
+  DemoTerminal() { fs::copy_file(GRILLI_TERMINAL_DEMO, dir_ / "demo"); }
 
   void start(const Launch& launch) {
-    const std::string command = "sh " +
-                                shellQuote(std::string(GRILLI_E2E_DIR) + "/report_exit.sh") + " " +
-                                shellQuote((dir_ / "r").string()) + " env LC_ALL=C.UTF-8 " +
-                                launch.env + " " + shellQuote((dir_ / "demo").string());
+    const std::string command = report_.command("env LC_ALL=C.UTF-8 " + launch.env + " " +
+                                                shellQuote((dir_ / "demo").string()));
     session_ = std::make_unique<TmuxSession>(
         command, TmuxSession::Options{launch.cols, launch.rows, launch.cwd});
     ASSERT_TRUE(session_->waitForText(launch.waitFor)) << joined(session_->screen());
@@ -101,23 +91,15 @@ class DemoTerminal : public testing::Test {
 
   // The exit status the program ended with, once it has ended.
   int exitStatus(double timeoutSeconds = 10) {
-    const auto end =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    while (!fs::exists(dir_ / "r.status")) {
-      if (std::chrono::steady_clock::now() > end) {
-        ADD_FAILURE() << "the program did not end:\n" << joined(session_->screen());
-        return -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the file is complete
-    return std::atoi(readFile(dir_ / "r.status").c_str());
+    const std::optional<int> status = report_.status(timeoutSeconds);
+    if (!status) ADD_FAILURE() << "the program did not end:\n" << joined(session_->screen());
+    return status.value_or(-1);
   }
 
   // After the end: the terminal's mode and cursor are back, no alternate
   // screen was used, and the prompt stands below the emulated screen.
   void expectTerminalGivenBack() {
-    expectNormalMode(readFile(dir_ / "r.stty"));
+    expectNormalMode(report_.stty());
     ASSERT_TRUE(session_->waitForText("EXIT=")) << joined(session_->screen());
     EXPECT_EQ(session_->format("#{cursor_flag}"), "1");
     EXPECT_EQ(session_->format("#{alternate_on}"), "0");
@@ -160,7 +142,10 @@ class DemoTerminal : public testing::Test {
         5);
   }
 
-  fs::path dir_;
+  // The session ends before its directory goes.
+  TempDir temp_{"grilli-e2e"};
+  const fs::path dir_ = temp_.path();
+  ExitReport report_{dir_ / "r"};
   std::unique_ptr<TmuxSession> session_;
 };
 
@@ -450,7 +435,12 @@ INSTANTIATE_TEST_SUITE_P(Exits, ExitBy,
                                          ExitCase{"sigterm", "", SIGTERM, "", 128 + SIGTERM},
                                          ExitCase{"sighup", "", SIGHUP, "", 128 + SIGHUP},
                                          ExitCase{"sigquit", "", SIGQUIT, "", 128 + SIGQUIT},
-                                         ExitCase{"sigsegv", "", SIGSEGV, "", 128 + SIGSEGV}),
+                                         ExitCase{"sigsegv", "", SIGSEGV, "", 128 + SIGSEGV},
+                                         ExitCase{"sigusr1", "", SIGUSR1, "", 128 + SIGUSR1},
+                                         ExitCase{"sigalrm", "", SIGALRM, "", 128 + SIGALRM},
+                                         ExitCase{"sigpipe", "", SIGPIPE, "", 128 + SIGPIPE},
+                                         ExitCase{"realtime", "", SIGRTMIN + 3, "",
+                                                  128 + SIGRTMIN + 3}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 // Whether a process has ended (gone, or a zombie nobody reaps yet) within
@@ -480,6 +470,154 @@ TEST_F(DemoTerminal, TerminalThatGoesAwayWithoutAHangUpEndsTheProgram) {
   if (!ended) kill(pid, SIGKILL);
 }
 
+TEST_F(DemoTerminal, TerminalThatGoesAwayWhileACommandRunsEndsBoth) {
+  writeScript(dir_ / "apu", "echo $$ > apu.pid; echo APU; sleep 100000");
+  Launch launch;
+  launch.env = "setsid";
+  start(launch);
+  const pid_t pid = programPid();
+  ASSERT_GT(pid, 0);
+  session_->keys({"s"});
+  ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
+  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  ASSERT_GT(child, 0);
+  const pid_t childGroup = getpgid(child);
+  session_->tmux({"kill-server"});
+  for (const pid_t p : {pid, child}) {
+    const bool ended = ends(p, 3);
+    EXPECT_TRUE(ended) << readFile("/proc/" + std::to_string(p) + "/stat");
+    if (!ended) kill(p, SIGKILL);
+  }
+  // Whatever the command started goes with it, even when the check failed.
+  if (childGroup > 0 && childGroup != getpgrp()) kill(-childGroup, SIGKILL);
+}
+
+// The one-letter state of a process (R, S, T, Z ...), or 0 when it is gone.
+char processState(pid_t pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t paren = stat.rfind(')');
+  return paren == std::string::npos || paren + 2 >= stat.size() ? 0 : stat[paren + 2];
+}
+
+bool reachesState(pid_t pid, char state) {
+  for (int i = 0; i < 100; ++i) {
+    if (processState(pid) == state) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  return false;
+}
+
+// What the terminal's mode flags say: cursor shown, cursor keys and keypad
+// in application mode. The program's own mode is "0 1 1".
+std::string modeFlags(const TmuxSession& session) {
+  return session.format("#{cursor_flag} #{keypad_cursor_flag} #{keypad_flag}");
+}
+
+class StopBy : public DemoTerminal, public testing::WithParamInterface<int> {};
+
+TEST_P(StopBy, ContinuedTheProgramTakesTheTerminalAgain) {
+  start();
+  const pid_t pid = programPid();
+  ASSERT_EQ(kill(pid, GetParam()), 0);
+  if (GetParam() == SIGSTOP) {
+    ASSERT_TRUE(reachesState(pid, 'T'));
+  } else {
+    // The stop is the kernel's to make (the test's terminal has no job
+    // control); the guard's part is to give the terminal back first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  // Meanwhile the shell has had the terminal: its normal mode, the cursor
+  // shown, the keypad normal, the screen cleared.
+  const std::string tty = session_->format("#{pane_tty}");
+  ASSERT_EQ(std::system(("stty sane < " + tty).c_str()), 0);
+  std::ofstream(tty) << "\033[?25h\033[?1l\033>\033[H\033[2J" << std::flush;
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  ASSERT_TRUE(session_->waitFor([](const std::vector<std::string>& rows) {
+    return !rows.empty() && rows[0] == kTitle;
+  })) << joined(session_->screen());
+  EXPECT_TRUE(session_->waitFor([&](const std::vector<std::string>&) {
+    return modeFlags(*session_) == "0 1 1";
+  })) << modeFlags(*session_);
+  // Raw again: a key arrives without Enter, the cursor key decoded.
+  session_->keys({"Up"});
+  EXPECT_TRUE(lastKey(1, "00 48")) << joined(session_->screen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopBy, testing::Values(SIGSTOP, SIGTSTP),
+                         [](const auto& p) { return p.param == SIGSTOP ? "sigstop" : "sigtstp"; });
+
+TEST_F(DemoTerminal, StopAndContinueWhileACommandRunsLeaveTheProgramsModeAfterIt) {
+  // The command leaves the cursor visible and the keypad normal, as a
+  // program of its own that gives the terminal back does.
+  writeScript(dir_ / "apu", "printf '\\033[?25h\\033[?1l\\033>'; echo APU; sleep 1");
+  start();
+  const pid_t pid = programPid();
+  session_->keys({"s"});
+  ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
+  ASSERT_EQ(kill(pid, SIGTSTP), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  ASSERT_TRUE(session_->waitFor([](const std::vector<std::string>& rows) {
+    return !rows.empty() && rows[0] == kTitle && !hasRow(rows, "APU");
+  })) << joined(session_->screen());
+  EXPECT_TRUE(session_->waitFor([&](const std::vector<std::string>&) {
+    return modeFlags(*session_) == "0 1 1";
+  })) << modeFlags(*session_);
+}
+
+TEST_F(DemoTerminal, BreakWhileACommandRunsEndsTheCommandAndTheProgram) {
+  writeScript(dir_ / "apu", "echo $$ > apu.pid; echo APU; sleep 100000");
+  start();
+  session_->keys({"s"});
+  ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
+  session_->keys({"C-c"});
+  ASSERT_TRUE(session_->waitForText("*Break*", 5)) << joined(session_->screen());
+  answerReport();
+  EXPECT_EQ(exitStatus(), 130);
+  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  ASSERT_GT(child, 0);
+  EXPECT_TRUE(ends(child, 3));
+  expectTerminalGivenBack();
+}
+
+TEST_F(DemoTerminal, CommandStillRunningEndsWithTheProgram) {
+  writeScript(dir_ / "apu", "echo $$ > apu.pid; echo APU; exec sleep 100000");
+  start();
+  session_->keys({"s"});
+  ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
+  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(kill(programPid(), SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 128 + SIGTERM);
+  const bool ended = ends(child, 3);
+  EXPECT_TRUE(ended);
+  if (!ended) kill(child, SIGKILL);
+  expectNormalMode(readFile(dir_ / "r.stty"));
+}
+
+TEST_F(DemoTerminal, PrintQueueStillRunningEndsWithTheProgram) {
+  fs::create_directory(dir_ / "bin");
+  writeScript(dir_ / "bin" / "lp",
+              "echo $$ > \"$LP_PIDS.lp\"; sleep 100000 & echo $! > \"$LP_PIDS.sleep\"; wait");
+  Launch launch;
+  launch.env = "PATH=" + shellQuote((dir_ / "bin").string() + ":/usr/bin:/bin") +
+               " LP_PIDS=" + shellQuote((dir_ / "pid").string());
+  start(launch);
+  session_->keys({"p", "q"});
+  for (int i = 0; i < 100 && readFile(dir_ / "pid.sleep").empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(kill(programPid(), SIGTERM), 0);
+  EXPECT_EQ(exitStatus(), 128 + SIGTERM);
+  for (const char* which : {"pid.lp", "pid.sleep"}) {
+    const auto pid = static_cast<pid_t>(std::atoi(readFile(dir_ / which).c_str()));
+    ASSERT_GT(pid, 0) << which;
+    const bool ended = ends(pid, 3);
+    EXPECT_TRUE(ended) << which;
+    if (!ended) kill(pid, SIGKILL);
+  }
+}
+
 TEST_F(DemoTerminal, InterruptSignalIsABreak) {
   start();
   ASSERT_EQ(kill(programPid(), SIGINT), 0);
@@ -494,10 +632,10 @@ TEST_F(DemoTerminal, UnknownTerminalTypeIsRefusedWithOneLine) {
   launch.waitFor = "EXIT=2";
   start(launch);
   EXPECT_EQ(exitStatus(), 2);
-  const std::string err = readFile(dir_ / "r.stderr");
+  const std::string err = report_.errors();
   EXPECT_NE(err.find("no-such-terminal"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  expectNormalMode(readFile(dir_ / "r.stty"));
+  expectNormalMode(report_.stty());
 }
 
 TEST_F(DemoTerminal, TerminalWithoutCursorAddressingIsRefusedWithOneLine) {

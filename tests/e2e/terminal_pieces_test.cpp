@@ -28,10 +28,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using pieces::readFile;
-using pieces::ScopedEnv;
-using pieces::TempDir;
 using console::Key;
+using grilli::test::readFile;
+using grilli::test::ScopedEnv;
+using grilli::test::TempDir;
 using terminal::RawInput;
 
 RawInput ch(int c) { return {false, c}; }
@@ -208,7 +208,7 @@ long risingEdges(const std::vector<std::int16_t>& s, std::size_t from, std::size
 
 TEST(SquareWave, ExactFrequencyAndLength) {
   // 441 Hz at 44100: periods of exactly 100 samples, half high, half low.
-  const auto a = terminal::squareWave(441, 44100, 44100, 1000);
+  const auto a = audio::squareWave(441, 44100, 44100, 1000);
   ASSERT_EQ(a.size(), 44100u);
   EXPECT_EQ(risingEdges(a, 0, a.size()), 441);
   EXPECT_EQ(a[0], 1000);
@@ -216,13 +216,13 @@ TEST(SquareWave, ExactFrequencyAndLength) {
   EXPECT_EQ(a[50], -1000);
   EXPECT_EQ(a[100], 1000);
   // 1000 Hz does not divide the rate; the count of periods is still exact.
-  const auto b = terminal::squareWave(1000, 44100, 44100, 1000);
+  const auto b = audio::squareWave(1000, 44100, 44100, 1000);
   EXPECT_EQ(risingEdges(b, 0, b.size()), 1000);
 }
 
 TEST(SquareWave, InaudibleFrequenciesAreSilenceOfTheSameLength) {
   for (int hz : {0, -5, 30000}) {
-    const auto s = terminal::squareWave(hz, 500, 44100, 1000);
+    const auto s = audio::squareWave(hz, 500, 44100, 1000);
     EXPECT_EQ(s.size(), 500u);
     EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](std::int16_t v) { return v == 0; })) << hz;
   }
@@ -234,7 +234,7 @@ TEST(Speaker, TonesFollowEachOtherWithoutAGap) {
   ScopedEnv driver("SDL_AUDIODRIVER", "disk");
   ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
   {
-    terminal::Speaker speaker;
+    audio::Speaker speaker;
     ASSERT_TRUE(speaker.hasDevice());
     speaker.play(441, 0.1);
     speaker.play(882, 0.05);

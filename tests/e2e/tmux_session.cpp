@@ -43,18 +43,6 @@ CommandResult runCommand(const std::vector<std::string>& argv) {
   return result;
 }
 
-std::string shellQuote(const std::string& word) {
-  std::string out = "'";
-  for (char c : word) {
-    if (c == '\'') {
-      out += "'\\''";
-    } else {
-      out += c;
-    }
-  }
-  return out + "'";
-}
-
 std::string joined(const std::vector<std::string>& rows) {
   std::string out;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -68,13 +56,6 @@ int rowOf(const std::vector<std::string>& rows, const std::string& text) {
     if (rows[i].find(text) != std::string::npos) return static_cast<int>(i) + 1;
   }
   return 0;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 TmuxSession::TmuxSession(const std::string& shellCommand) : TmuxSession(shellCommand, Options{}) {}

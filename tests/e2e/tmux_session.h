@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "test_files.h"
+
 namespace e2e {
 
 struct CommandResult {
@@ -17,8 +19,8 @@ struct CommandResult {
 // Runs a program (no shell) and collects its standard output.
 CommandResult runCommand(const std::vector<std::string>& argv);
 
-// Quotes a word for sh.
-std::string shellQuote(const std::string& word);
+using grilli::test::readFile;
+using grilli::test::shellQuote;
 
 class TmuxSession {
  public:
@@ -70,8 +72,5 @@ std::string joined(const std::vector<std::string>& rows);
 
 // The 1-based row that contains `text`, or 0.
 int rowOf(const std::vector<std::string>& rows, const std::string& text);
-
-// A whole file, or the empty text when it cannot be read.
-std::string readFile(const std::string& path);
 
 }  // namespace e2e

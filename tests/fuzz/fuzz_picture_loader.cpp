@@ -9,30 +9,8 @@
 
 #include "console.h"
 #include "fuzz_file.h"
+#include "null_platform.h"
 #include "picture.h"
-
-namespace {
-
-// The machine with nothing behind it: no keys, no sound, no printer.
-class NoWorld : public console::Platform {
- public:
-  void present(const console::Screen&) override {}
-  void collectKeys(double, std::vector<console::Key>&) override {}
-  bool takeBreak() override { return false; }
-  double monotonicSeconds() override { return 0; }
-  double secondsSinceMidnight() override { return 0; }
-  void playTone(int, double) override {}
-  void bell() override {}
-  console::PrinterStatus printerWrite(std::string_view) override {
-    return console::PrinterStatus::Ok;
-  }
-  console::PrinterStatus printerFinish() override { return console::PrinterStatus::Ok; }
-  console::ShellStatus runShell(std::string_view) override { return console::ShellStatus::Ran; }
-  console::ExecStatus checkProgram(std::string_view) override { return console::ExecStatus::Ok; }
-  console::ExecStatus execProgram(std::string_view) override { return console::ExecStatus::Ok; }
-};
-
-}  // namespace
 
 // The first two bytes give the length of the palette file; the rest after
 // it is the picture file.
@@ -45,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string base = pal + "-pic";
   std::rename(pal.c_str(), (base + ".pal").c_str());
   std::rename(kuv.c_str(), (base + ".kuv").c_str());
-  NoWorld world;
+  grilli::test::NullPlatform world;
   console::Console con(world, {"FUZZ"});
   con.setScreenMode(console::ScreenMode::Graphics320x200);
   try {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run_scripted.h"
@@ -64,6 +67,37 @@ struct CustomerCase {
 constexpr GamePhase kActive = GamePhase::CompetitorActive;
 constexpr GamePhase kDestroyed = GamePhase::CompetitorDestroyed;
 
+// A text of the table as a part of a test name: letters and digits, Ä and Ö
+// without their dots, a blank as "_", the empty text as `empty`.
+std::string namePart(std::string_view utf8, const char* empty) {
+  if (utf8.empty()) return empty;
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char ch = utf8[i];
+    if (ch == '\xC3' && i + 1 < utf8.size()) {  // the two-byte Ä, ä, Ö, ö
+      const char second = utf8[++i];
+      out += second == '\x84' ? 'A' : second == '\xA4' ? 'a' : second == '\x96' ? 'O' : 'o';
+    } else if (std::isalnum(static_cast<unsigned char>(ch))) {
+      out += ch;
+    } else if (ch == ' ') {
+      out += '_';
+    }
+  }
+  return out;
+}
+
+// "Active_Price0p1_SELVA_LOISTAVSTI": the same name in every build.
+std::string caseName(const CustomerCase& c) {
+  std::ostringstream price;
+  price << c.price;
+  std::string digits;
+  for (char ch : price.str()) digits += ch == '.' ? 'p' : ch == '-' ? 'm' : ch;
+  return std::string(c.phase == kActive ? "Active" : "Destroyed") + "_Price" + digits + "_" +
+         namePart(c.weather, "NoWeather") + "_" + namePart(c.mood, "NoMood");
+}
+
+void PrintTo(const CustomerCase& c, std::ostream* os) { *os << caseName(c); }
+
 class Customers : public testing::TestWithParam<CustomerCase> {};
 
 TEST_P(Customers, ComeFromTheCellOfBandWeatherAndMood) {
@@ -82,8 +116,8 @@ TEST_P(Customers, ComeFromTheCellOfBandWeatherAndMood) {
   // All five draws are taken every day, and the animation plays only while
   // the competitor exists.
   EXPECT_EQ(day.seedAfter, kSeedAfterFiveDraws);
-  EXPECT_EQ(day.platform.commands,
-            c.phase == kActive ? std::vector<std::string>{"play ajo.anm"} : std::vector<std::string>{});
+  EXPECT_EQ(day.platform.commands, c.phase == kActive ? std::vector<std::string>{"play ajo.anm"}
+                                                      : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,18 +156,23 @@ INSTANTIATE_TEST_SUITE_P(
         // Texts outside the table, the empty ones of a first draw of 0, and
         // texts that differ only in case bring nobody.
         CustomerCase{kActive, 0.1f, "", "KIVASTI", 0}, CustomerCase{kActive, 0.1f, "SELVÄ", "", 0},
-        CustomerCase{kActive, 6, "selvä", "KIVASTI", 0}, CustomerCase{kActive, 6, "SELVÄ ", "KIVASTI", 0},
+        CustomerCase{kActive, 6, "selvä", "KIVASTI", 0},
+        CustomerCase{kActive, 6, "SELVÄ ", "KIVASTI", 0},
         // CompetitorDestroyed: the mood is not consulted.
         CustomerCase{kDestroyed, 0.1f, "AURINKOINEN", "LOISTAVSTI", kDraw50},
-        CustomerCase{kDestroyed, -1, "SELVÄ", "", kDraw40}, CustomerCase{kDestroyed, 0.1f, "MYRSKYINEN", "", kDraw20},
+        CustomerCase{kDestroyed, -1, "SELVÄ", "", kDraw40},
+        CustomerCase{kDestroyed, 0.1f, "MYRSKYINEN", "", kDraw20},
         CustomerCase{kDestroyed, 0.1f, "USKOMATON...", "KIVASTI", kDraw10},
-        CustomerCase{kDestroyed, 0.2f, "AURINKOINEN", "", 0}, CustomerCase{kDestroyed, 4.99f, "AURINKOINEN", "", 0},
+        CustomerCase{kDestroyed, 0.2f, "AURINKOINEN", "", 0},
+        CustomerCase{kDestroyed, 4.99f, "AURINKOINEN", "", 0},
         CustomerCase{kDestroyed, 5, "SELVÄ", "LOISTAVSTI", kDraw30},
         CustomerCase{kDestroyed, 7.99f, "SATEINEN", "", kDraw20},
-        CustomerCase{kDestroyed, 7.99f, "USKOMATON...", "", 0}, CustomerCase{kDestroyed, 8, "SATEINEN", "", kDraw10},
+        CustomerCase{kDestroyed, 7.99f, "USKOMATON...", "", 0},
+        CustomerCase{kDestroyed, 8, "SATEINEN", "", kDraw10},
         CustomerCase{kDestroyed, 9, "AURINKOINEN", "", kDraw30},
         CustomerCase{kDestroyed, 8, "MYRSKYINEN", "IHAN KÄDELLEEN", 0},
-        CustomerCase{kDestroyed, 6, "", "KIVASTI", 0}));
+        CustomerCase{kDestroyed, 6, "", "KIVASTI", 0}),
+    [](const auto& param) { return caseName(param.param); });
 
 TEST(DaySimulation, ReportMatchesItsGolden) {
   GameState state = stateFor(kActive, 6, "AURINKOINEN", "AIKA HUONOSTI");

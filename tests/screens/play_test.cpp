@@ -1,7 +1,6 @@
 // The animation player: its file checks, its frames and their pace, the key
 // that ends it, and the game's two animations.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +16,7 @@
 #include "run_scripted.h"
 #include "scenes.h"
 #include "snapshot.h"
+#include "test_files.h"
 
 #ifndef GRILLI_GAME_DIR
 #error "GRILLI_GAME_DIR must name the game directory"
@@ -33,12 +33,6 @@ using grilli::test::ScriptedPlatform;
 // A fresh directory for the files of one test, removed afterwards.
 class PlayerTest : public ::testing::Test {
  protected:
-  PlayerTest() {
-    char name[] = "/tmp/grilli-play-XXXXXX";
-    dir_ = mkdtemp(name);
-  }
-  ~PlayerTest() override { fs::remove_all(dir_); }
-
   std::string file(const std::string& name, const std::string& text) {
     const fs::path path = dir_ / name;
     std::ofstream(path, std::ios::binary) << text;
@@ -47,15 +41,16 @@ class PlayerTest : public ::testing::Test {
 
   // Runs the player program on the scripted platform.
   int play(ScriptedPlatform& p, std::vector<std::string> args) {
-    return play::runPlayer(args, err, [&](const auto& body) {
-      ran = true;
+    return play::runPlayer(args, err_, [&](const auto& body) {
+      ran_ = true;
       return runScripted(p, body, {"PLAY"}).status.value_or(-1);
     });
   }
 
-  fs::path dir_;
-  std::ostringstream err;
-  bool ran = false;
+  grilli::test::TempDir temp_{"grilli-play"};
+  const fs::path dir_ = temp_.path();
+  std::ostringstream err_;
+  bool ran_ = false;
 };
 
 const std::string kTwoFrames =
@@ -72,7 +67,7 @@ TEST_F(PlayerTest, ShowsEachFrameForItsTimeAndReturns) {
   ScriptedPlatform p;
   p.recordFrames = true;
   EXPECT_EQ(play(p, {file("two.anm", kTwoFrames)}), 0);
-  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(err_.str(), "");
   ASSERT_EQ(p.frames.size(), 2u);
   EXPECT_EQ(rowText(p.frames[0], 1), "Aamu ☺");
   EXPECT_EQ(p.frames[0].at(1, 1).color, 14);
@@ -124,11 +119,11 @@ TEST_F(PlayerTest, AFileThatCannotBePlayedGivesOneLineAndNoScreen) {
   };
   for (const auto& c : cases) {
     ScriptedPlatform p;
-    err.str("");
-    ran = false;
+    err_.str("");
+    ran_ = false;
     EXPECT_EQ(play(p, c.args), c.status) << c.message;
-    EXPECT_EQ(err.str(), c.message);
-    EXPECT_FALSE(ran);
+    EXPECT_EQ(err_.str(), c.message);
+    EXPECT_FALSE(ran_);
     EXPECT_EQ(p.presents, 0u);
   }
 }

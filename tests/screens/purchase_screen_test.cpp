@@ -37,12 +37,14 @@ constexpr GamePhase kDestroyed = GamePhase::CompetitorDestroyed;
 const Item kItems[] = {
     {"HotDogsCompetitorActive", Supply::HotDogs, kActive, &GameState::hotDogs, 1},
     {"ColasCompetitorActive", Supply::Colas, kActive, &GameState::colas, 1},
-    {"CondimentPacksCompetitorActive", Supply::CondimentPacks, kActive, &GameState::condimentPacks, 5},
+    {"CondimentPacksCompetitorActive", Supply::CondimentPacks, kActive, &GameState::condimentPacks,
+     5},
     {"NapkinsCompetitorActive", Supply::Napkins, kActive, &GameState::napkins, 1},
     {"IceCubesCompetitorActive", Supply::IceCubes, kActive, &GameState::iceCubes, 1},
     {"HotDogsCompetitorDestroyed", Supply::HotDogs, kDestroyed, &GameState::hotDogs, 1},
     {"ColasCompetitorDestroyed", Supply::Colas, kDestroyed, &GameState::colas, 1},
-    {"CondimentPacksCompetitorDestroyed", Supply::CondimentPacks, kDestroyed, &GameState::condimentPacks, 1},
+    {"CondimentPacksCompetitorDestroyed", Supply::CondimentPacks, kDestroyed,
+     &GameState::condimentPacks, 1},
     {"NapkinsCompetitorDestroyed", Supply::Napkins, kDestroyed, &GameState::napkins, 1},
     {"IceCubesCompetitorDestroyed", Supply::IceCubes, kDestroyed, &GameState::iceCubes, 1},
 };
@@ -141,7 +143,8 @@ TEST(PurchaseScreen, EachItemsScreenInBothPhases) {
   const Look looks[] = {
       {Supply::HotDogs, "purchase_hot_dogs", nullptr},
       {Supply::Colas, "purchase_colas", "purchase_colas_competitor_destroyed"},
-      {Supply::CondimentPacks, "purchase_condiment_packs", "purchase_condiment_packs_competitor_destroyed"},
+      {Supply::CondimentPacks, "purchase_condiment_packs",
+       "purchase_condiment_packs_competitor_destroyed"},
       {Supply::Napkins, "purchase_napkins", nullptr},
       {Supply::IceCubes, "purchase_ice_cubes", nullptr},
   };

@@ -223,7 +223,8 @@ TEST_F(ArrestFromTheGameDirectory, NoticedShowsThePictureThenTheArrestAndEndsInT
     EXPECT_EQ(grilli::test::screenText(*notice), kPressEnter + "\n" + std::string(24, '\n'));
 
     // The first picture frame already has the picture's own colours.
-    const Screen* picture = findFrame(p, [](const Screen& s) { return s.mode == console::ScreenMode::Graphics320x200; });
+    const Screen* picture = findFrame(
+        p, [](const Screen& s) { return s.mode == console::ScreenMode::Graphics320x200; });
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(std::equal(palette.begin(), palette.end(), picture->dac.begin()));
 

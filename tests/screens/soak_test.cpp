@@ -23,8 +23,8 @@ TEST(Soak, RandomKeysThroughWholeGames) {
   // The random keys must reach the far corners, or the run proves little.
   EXPECT_GT(report.destroyed, 0) << "no game reached the destroyed-competitor phase";
   EXPECT_GT(report.won, 0) << "no game was won";
-  std::printf("soak: %ld keys, %ld games, %ld with the competitor destroyed, %ld won\n", report.keys, report.games,
-              report.destroyed, report.won);
+  std::printf("soak: %ld keys, %ld games, %ld with the competitor destroyed, %ld won\n",
+              report.keys, report.games, report.destroyed, report.won);
 }
 
 }  // namespace

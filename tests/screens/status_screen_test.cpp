@@ -16,7 +16,6 @@ using game::GamePhase;
 using game::GameState;
 using game::Next;
 using game::ScreenId;
-using game::Supply;
 using grilli::test::esc;
 using grilli::test::expectGolden;
 using grilli::test::rowText;
@@ -59,7 +58,7 @@ TEST(StatusScreen, FirstScreenOfEachBuildMatchesItsGolden) {
   for (const auto& [build, golden] : builds) {
     ScriptedPlatform p(kClockMood2Weather1);
     const auto run =
-        runScripted(p, [&](Console& con) { game::runGame(con, build); }, {build.moduleName});
+        runScripted(p, [&b = build](Console& con) { game::runGame(con, b); }, {build.moduleName});
     EXPECT_TRUE(run.exhausted()) << golden;
     expectGolden(golden, snapshot(p.screen()));
   }
@@ -130,25 +129,30 @@ TEST(StatusScreen, DrawsArePinnedByTheClockAndZeroKeepsTheOldText) {
   }
 }
 
+// What the player sees after each menu key, in each phase: a text of the
+// screen the key leads to, at its row.
+struct Reached {
+  int row;
+  const char* text;
+};
 struct DispatchCase {
   console::Key key;
-  Next active;
-  Next destroyed;
+  Reached active;
+  Reached destroyed;
 };
 
 TEST(StatusScreen, MenuKeysLeadToTheirScreensInBothPhases) {
-  const auto purchase = [](Supply s) { return Next{ScreenId::Purchase, false, s}; };
   const DispatchCase cases[] = {
-      {"1", {ScreenId::Price}, {ScreenId::Price}},
-      {"2", purchase(Supply::HotDogs), purchase(Supply::HotDogs)},
-      {"3", purchase(Supply::Colas), purchase(Supply::Colas)},
-      {"4", purchase(Supply::CondimentPacks), purchase(Supply::CondimentPacks)},
-      {"5", purchase(Supply::Napkins), purchase(Supply::Napkins)},
-      {"6", purchase(Supply::IceCubes), purchase(Supply::IceCubes)},
-      {"7", {ScreenId::Sabotage}, {ScreenId::NoMatches}},
-      {"8", {ScreenId::Bank}, {ScreenId::Bank}},
-      {"9", {ScreenId::Day}, {ScreenId::Day}},
-      {esc(), {ScreenId::Credits}, {ScreenId::Credits}},
+      {"1", {10, "Nakkien hinta"}, {10, "Nakkien hinta"}},
+      {"2", {10, "Osta nakkeja tehtaalta"}, {10, "Osta nakkeja tehtaalta"}},
+      {"3", {10, "Osta Ökä - colaa"}, {10, "Osta Ökä - colaa"}},
+      {"4", {10, "Tilaa maustepakkauksia"}, {10, "Tilaa maustepakkauksia"}},
+      {"5", {10, "Ostat Ossin Grillikoju"}, {10, "Ostat Ossin Grillikoju"}},
+      {"6", {10, "Osta jäitä"}, {10, "Osta jäitä"}},
+      {"7", {13, "Noniin, nyt ollaan itse asiassa"}, {13, "Haluaisit luultavasti"}},
+      {"8", {13, "Haluatko maksaa velkasi? (k/e)?"}, {15, "Kuinka paljon otat velkaa??"}},
+      {"9", {1, "NAKKIEN MYYNIN VALVONTA"}, {1, "NAKKIEN MYYNIN VALVONTA"}},
+      {esc(), {1, "Tehnyt     : "}, {1, "Tehnyt     : "}},
   };
   for (const DispatchCase& c : cases) {
     for (GamePhase phase : {GamePhase::CompetitorActive, GamePhase::CompetitorDestroyed}) {
@@ -157,12 +161,12 @@ TEST(StatusScreen, MenuKeysLeadToTheirScreensInBothPhases) {
       ScriptedPlatform p;
       p.idleLimit = 1;
       p.key(c.key);
-      const auto next = statusScreen(p, state, false);
-      const Next& want = phase == GamePhase::CompetitorActive ? c.active : c.destroyed;
-      ASSERT_TRUE(next.has_value()) << c.key;
-      EXPECT_EQ(next->id, want.id) << c.key;
-      EXPECT_EQ(next->supply, want.supply) << c.key;
-      EXPECT_FALSE(next->withDraw) << c.key;
+      runScripted(p, [&](Console& con) { game::runScreens(con, state, game::toStatus()); });
+      const Reached& want = phase == GamePhase::CompetitorActive ? c.active : c.destroyed;
+      EXPECT_NE(rowText(p.screen(), want.row).find(want.text), std::string::npos)
+          << "key " << c.key << ", "
+          << (phase == GamePhase::CompetitorActive ? "active" : "destroyed") << ":\n"
+          << grilli::test::screenText(p.screen());
     }
   }
 }
@@ -229,7 +233,7 @@ TEST(StatusScreen, WaitingChangesNothingOnTheScreen) {
   EXPECT_EQ(state.weather, "SATEINEN");
 }
 
-TEST(StatusScreen, SecondPhaseDropsTheCompetitorLineAndNeverDraws) {
+TEST(StatusScreen, CompetitorDestroyedDropsTheCompetitorLineAndNeverDraws) {
   GameState state = game::startingState(game::kHelppo);
   state.phase = GamePhase::CompetitorDestroyed;
   state.competitorMood = "KIVASTI";

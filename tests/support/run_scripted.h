@@ -16,7 +16,7 @@ struct ScriptedRun {
 
 inline ScriptedRun runScripted(ScriptedPlatform& platform,
                                const std::function<void(console::Console&)>& body,
-                               console::ProgramInfo info = {"TEST"}) {
+                               const console::ProgramInfo& info = {"TEST"}) {
   try {
     return {console::runConsoleProgram(platform, info, body)};
   } catch (const ScriptExhausted&) {

@@ -34,7 +34,8 @@ void ScriptedPlatform::present(const console::Screen& screen) {
   const bool changed = screen.mode != last_.mode || screen.cells != last_.cells ||
                        screen.cursorRow != last_.cursorRow || screen.cursorCol != last_.cursorCol ||
                        screen.cursorVisible != last_.cursorVisible ||
-                       (screen.mode == console::ScreenMode::Graphics320x200 && (screen.video != last_.video || screen.dac != last_.dac));
+                       (screen.mode == console::ScreenMode::Graphics320x200 &&
+                        (screen.video != last_.video || screen.dac != last_.dac));
   if (!changed) return;
   last_ = screen;
   if (recordFrames) frames.push_back(screen);
@@ -61,11 +62,11 @@ void ScriptedPlatform::collectKeys(double maxSeconds, std::vector<console::Key>&
   // of a rounding error still ends.
   maxSeconds = std::max(maxSeconds, 1e-6);
   if (next_ < events_.size()) {
-    now_ = std::min(now_ + maxSeconds, std::max(now_, events_[next_].time));
+    now_ = std::min(now_ + maxSeconds, std::max(now_, events_[next_].time)) + oversleepSeconds;
     deliverDue(keys);
     return;
   }
-  now_ += maxSeconds;
+  now_ += maxSeconds + oversleepSeconds;
   if (now_ - lastDelivered_ > idleLimit) throw ScriptExhausted{};
 }
 
@@ -75,7 +76,9 @@ bool ScriptedPlatform::takeBreak() {
   return b;
 }
 
-void ScriptedPlatform::playTone(int hertz, double seconds) { tones.push_back({now_, hertz, seconds}); }
+void ScriptedPlatform::playTone(int hertz, double seconds) {
+  tones.push_back({now_, hertz, seconds});
+}
 
 console::PrinterStatus ScriptedPlatform::printerWrite(std::string_view bytes) {
   if (printerWriteStatus == console::PrinterStatus::Ok) printed += bytes;

@@ -1,5 +1,6 @@
-// A stand-in for the world: scripted keys at virtual times, a virtual clock
-// that moves on only while the program waits, and every output captured.
+// A stand-in for the world: scripted keys and Breaks at virtual times, a
+// virtual clock that moves on only while the program waits, failures to
+// inject, and what the program showed, sounded, printed and ran.
 #pragma once
 
 #include <functional>
@@ -13,8 +14,8 @@
 
 namespace grilli::test {
 
-// Thrown when the program waits although the script has nothing more to
-// give: the clean end of a scripted run.
+// Thrown when the program has waited `idleLimit` virtual seconds with nothing
+// more in the script: the clean end of a scripted run.
 struct ScriptExhausted {};
 
 struct ToneRecord {
@@ -35,8 +36,11 @@ class ScriptedPlatform : public console::Platform {
   // Each byte of a code page 437 text as one key, then Enter.
   ScriptedPlatform& line(std::string_view text, double delay = 0.05);
   ScriptedPlatform& breakAfter(double delay = 0.05);
-  // Seconds of virtual time without any event left before the run ends.
+  // Virtual seconds after the last event given, with none left, before the
+  // run ends (ScriptExhausted).
   double idleLimit = 120.0;
+  // Seconds by which every wait overshoots, as a real sleep may.
+  double oversleepSeconds = 0;
 
   // ---- failures to inject ----
   console::PrinterStatus printerWriteStatus = console::PrinterStatus::Ok;
@@ -94,7 +98,7 @@ class ScriptedPlatform : public console::Platform {
   console::Screen last_;
 };
 
-// The console's Enter and Esc keys, and an extended key.
+// The console's Enter and Esc keys.
 inline console::Key enter() { return "\r"; }
 inline console::Key esc() { return "\x1b"; }
 

@@ -12,6 +12,7 @@ TEST(NumberLine, ReadsWhatTheMachineReads) {
     const char* line;
     float value;
   };
+  // clang-format off
   const Case cases[] = {
       {"", 0},           {"   ", 0},          {"5", 5},          {"-5", -5},       {"+5", 5},
       {"1 2", 12},       {" 1\t2 ", 12},      {".5", 0.5f},      {"1E3", 1000},    {"1e3", 1000},
@@ -20,6 +21,7 @@ TEST(NumberLine, ReadsWhatTheMachineReads) {
       {"&H10000", 65536}, {"0.1", 0.1f},      {"9.5", 9.5f},     {"-", 0},         {".", 0},
       {"1E", 1},         {"007", 7},          {"3.4E38", 3.4e38f}, {"1E-50", 0},
   };
+  // clang-format on
   for (const auto& c : cases) {
     const NumberParse p = console::parseNumberLine(c.line);
     EXPECT_EQ(p.status, Status::Ok) << '"' << c.line << '"';
@@ -28,7 +30,8 @@ TEST(NumberLine, ReadsWhatTheMachineReads) {
 }
 
 TEST(NumberLine, RefusesWhatIsLeftOver) {
-  for (const char* line : {"12abc", "abc", "1,2", "5 k", "1.2.3", "E5", "&HZZ", "1E5.5", "--5", "$5"}) {
+  for (const char* line :
+       {"12abc", "abc", "1,2", "5 k", "1.2.3", "E5", "&HZZ", "1E5.5", "--5", "$5"}) {
     EXPECT_EQ(console::parseNumberLine(line).status, Status::Redo) << '"' << line << '"';
   }
 }

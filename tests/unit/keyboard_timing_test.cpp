@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -105,48 +104,83 @@ TEST(Tone, ReturnsAtOnceAndTheNextWaitsForThePrevious) {
   EXPECT_NEAR(p.tones[1].seconds, 4 * unit, 1e-12);
 }
 
+// Every wait oversleeps by a fifth of a tone, as a busy machine's sleep may:
+// a run of tones still keeps its own timeline, each starting where the one
+// before it ends, so the run as a whole is late by one oversleep, not by one
+// per tone. A tone after a silence starts when it is asked for.
+TEST(Tone, ARunOfTonesDoesNotDriftWhenWaitsOversleep) {
+  ScriptedPlatform p;
+  const double unit = 1.0 / 22.0 / 18.2;
+  const double length = 4 * unit;  // 0.2 ticks
+  p.oversleepSeconds = length / 5;
+  double afterSilence = 0;
+  runScripted(p, [&](Console& con) {
+    for (int i = 0; i < 51; ++i) con.tone(1000, 0.2f);
+    con.pause(1);
+    afterSilence = p.now();
+    con.tone(440, 0.2f);
+    con.tone(440, 0.2f);
+  });
+  ASSERT_EQ(p.tones.size(), 53u);
+  // The 51st tone waited for the 50 before it, plus the one oversleep of its
+  // own wait.
+  EXPECT_NEAR(p.tones[50].start, 50 * length + p.oversleepSeconds, 1e-9);
+  // After the silence the first tone starts at once, and the next one where it ends.
+  EXPECT_EQ(p.tones[51].start, afterSilence);
+  EXPECT_NEAR(p.tones[52].start, afterSilence + length + p.oversleepSeconds, 1e-9);
+}
+
 TEST(Rounding, HalvesGoToEven) {
-  const std::pair<double, long> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2},
-                                           {2.4999, 2}, {-3.5, -4}, {4.0, 4}};
+  const std::pair<double, long> cases[] = {{2.5, 2}, {3.5, 4},    {-2.5, -2}, {0.5, 0},
+                                           {1.5, 2}, {2.4999, 2}, {-3.5, -4}, {4.0, 4}};
   for (auto [v, n] : cases) EXPECT_EQ(console::roundHalfEven(v), n) << v;
 }
 
-TEST(Random, FollowsTheSeedBitForBit) {
+// Known seeds: worked out by hand from seed = (seed * FD43FDh + C39EC3h) mod
+// 2^24, starting at 50000h (the first: 5 * FD43FDh ends in F1h, so the product
+// is F10000h mod 2^24, plus C39EC3h gives B49EC3h).
+TEST(Random, DrawsTheKnownSeedsFromTheStartSeed) {
   console::RandomSource r;
-  EXPECT_EQ(r.seed(), 327680u);
-  std::uint32_t seed = 327680;
-  for (int i = 0; i < 1000; ++i) {
-    seed = static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed) * 16598013u + 12820163u) % (1u << 24));
+  EXPECT_EQ(r.seed(), 0x50000u);
+  const std::uint32_t seeds[] = {0xB49EC3, 0x888E7A, 0x945B55, 0x4A20C4, 0x4D4C77};
+  for (std::uint32_t seed : seeds) {
     const float v = r.next();
-    ASSERT_EQ(r.seed(), seed);
-    ASSERT_EQ(v, static_cast<float>(seed) / 16777216.0f);
+    EXPECT_EQ(r.seed(), seed);
+    EXPECT_EQ(v, static_cast<float>(seed) / 16777216.0f);  // exact: 24 bits fit a float
+  }
+  for (int i = 5; i < 1000; ++i) {
+    const float v = r.next();
     ASSERT_LT(v, 1.0f);
     ASSERT_GE(v, 0.0f);
   }
+  EXPECT_EQ(r.seed(), 0x77C5A8u);  // the thousandth
 }
 
+// 43200.5 is the double 40E51810_00000000h: bits 48-63 are 40E5h, bits 32-47
+// 1810h, and their XOR 58F5h becomes bits 8 to 23 of the seed.
 TEST(Random, ReseedReplacesBits8To23FromTheDouble) {
   console::RandomSource r;
   r.setSeed(0xABCDEF);
-  const double x = 43200.5;  // a clock value
-  const auto bits = std::bit_cast<std::uint64_t>(x);
-  const std::uint32_t mixed = static_cast<std::uint32_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFF);
-  r.reseed(x);
-  EXPECT_EQ(r.seed(), (mixed << 8) | 0xEFu);
+  r.reseed(43200.5);
+  EXPECT_EQ(r.seed(), 0x58F5EFu);
   // Two reseeds from one clock value differ only in the low byte left by draws.
   console::RandomSource a, b;
-  a.reseed(x);
+  a.reseed(43200.5);
   b.next();
-  b.reseed(x);
-  EXPECT_EQ(a.seed() & 0xFFFF00u, b.seed() & 0xFFFF00u);
-  EXPECT_NE(a.seed(), b.seed());
+  b.reseed(43200.5);
+  EXPECT_EQ(a.seed(), 0x58F500u);
+  EXPECT_EQ(b.seed(), 0x58F5C3u);
 }
 
 TEST(Random, RunsThatNeverReseedDrawTheSameValues) {
   ScriptedPlatform p1(1000), p2(50000);
   std::vector<float> a, b;
-  runScripted(p1, [&](Console& con) { for (int i = 0; i < 5; ++i) a.push_back(con.random()); });
-  runScripted(p2, [&](Console& con) { for (int i = 0; i < 5; ++i) b.push_back(con.random()); });
+  runScripted(p1, [&](Console& con) {
+    for (int i = 0; i < 5; ++i) a.push_back(con.random());
+  });
+  runScripted(p2, [&](Console& con) {
+    for (int i = 0; i < 5; ++i) b.push_back(con.random());
+  });
   EXPECT_EQ(a, b);
 }
 

@@ -15,6 +15,7 @@
 #include "run_scripted.h"
 #include "scripted_platform.h"
 #include "snapshot.h"
+#include "test_files.h"
 
 namespace {
 
@@ -59,25 +60,18 @@ std::string fullScreenImage() { return header(0xFD, 0xA000, 0, 0xFA00) + fullScr
 // The loader looks files up by base name; each test writes its pair into a
 // directory of its own and works from there, as the game does from its own.
 struct PictureLoaderTest : ::testing::Test {
-  fs::path dir;
+  grilli::test::TempDir temp{"grilli-picture"};
+  const fs::path dir = temp.path();
   fs::path previous;
   ScriptedPlatform platform;
   Console con{platform, {"TEST"}};
 
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("picture_loader_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     previous = fs::current_path();
     fs::current_path(dir);
     con.setScreenMode(console::ScreenMode::Graphics320x200);
   }
-  void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { fs::current_path(previous); }
 
   void write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir / name, std::ios::binary) << bytes;

@@ -74,11 +74,13 @@ TEST(ProgramEnds, RunTimeErrorIsReportedAndWaitsForAKey) {
   ScriptedPlatform p;
   p.keyAt(0.1, "early");  // typed during the short pause: thrown away
   p.keyAt(3.0, "k");
-  const auto run = runScripted(p, [&](Console& con) {
-    con.locate(5, 1);
-    con.printText("before", false);
-    con.locate(30, 1);
-  }, {"HELPPO"});
+  const auto run = runScripted(p,
+                               [&](Console& con) {
+                                 con.locate(5, 1);
+                                 con.printText("before", false);
+                                 con.locate(30, 1);
+                               },
+                               {"HELPPO"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(rowText(p.screen(), 5), "before");
   EXPECT_EQ(rowText(p.screen(), 6), "Illegal function call in module HELPPO");
@@ -138,7 +140,8 @@ TEST(ProgramEnds, RunProgramHandsOverOrReportsWhyNot) {
     ScriptedPlatform p;
     p.execStatus = status;
     p.key("x", 2.0);
-    const auto run = runScripted(p, [&](Console& con) { con.runProgram("vaikea.PEL"); }, {"LAUNCHER"});
+    const auto run =
+        runScripted(p, [&](Console& con) { con.runProgram("vaikea.PEL"); }, {"LAUNCHER"});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(p.execs.empty());
     EXPECT_EQ(rowText(p.screen(), 2), std::string(message) + " in module LAUNCHER");

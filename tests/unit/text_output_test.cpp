@@ -147,7 +147,8 @@ TEST(PaletteLiteral, ScreenTextsBecomeCodePage437) {
   using namespace cp437::literals;
   EXPECT_EQ(std::string_view("Sää on: "_cp), std::string_view("S\x84\x84 on: "));
   EXPECT_EQ(std::string_view("Ökä ÄÖ"_cp), std::string_view("\x99k\x84 \x8e\x99"));
-  EXPECT_EQ(std::string_view("╔═╗║▓│☺►◄"_cp), std::string_view("\xc9\xcd\xbb\xba\xb2\xb3\x01\x10\x11"));
+  EXPECT_EQ(std::string_view("╔═╗║▓│☺►◄"_cp),
+            std::string_view("\xc9\xcd\xbb\xba\xb2\xb3\x01\x10\x11"));
   EXPECT_EQ(cp437::toUtf8("\x84\x01"), "ä☺");
   EXPECT_EQ(cp437::fromUtf8("äö€"), "\x84\x94?");
   EXPECT_EQ(cp437::fromUtf8Exactly("ä☺ x"), std::optional<std::string>("\x84\x01 x"));

@@ -28,11 +28,11 @@
 #include <vector>
 
 #include "play_program.h"
-#include "terminal_program.h"
+#include "program_entry.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
   return play::runPlayer(args, std::cerr, [](const auto& body) {
-    return terminal::runTerminalProgram({"PLAY"}, body);
+    return entry::runOnPlatform({"PLAY"}, body);
   });
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace terminal {
+namespace audio {
 
 // The samples of a square wave of `hertz` lasting `samples` samples at
 // `rate`: each half period high or low, starting high. A frequency of 0, or
@@ -40,4 +40,4 @@ class Speaker {
   std::uint32_t device_ = 0;
 };
 
-}  // namespace terminal
+}  // namespace audio

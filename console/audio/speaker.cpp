@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace terminal {
+namespace audio {
 
 std::vector<std::int16_t> squareWave(int hertz, long samples, int rate, std::int16_t amplitude) {
   std::vector<std::int16_t> out(static_cast<std::size_t>(samples > 0 ? samples : 0), 0);
@@ -72,4 +72,4 @@ double Speaker::queuedSeconds() const {
   return static_cast<double>(SDL_GetQueuedAudioSize(device_)) / sizeof(std::int16_t) / kRate;
 }
 
-}  // namespace terminal
+}  // namespace audio

@@ -1,0 +1,17 @@
+// The start of every native program of the game: the platform is the window
+// of a window host when the program has inherited a connection to one
+// (GRILLI_WINDOW_FD), and the player's terminal otherwise.
+#pragma once
+
+#include <functional>
+
+#include "console.h"
+
+namespace entry {
+
+// What each program's main calls; returns the exit status (see
+// runTerminalProgram and runWindowProgram).
+int runOnPlatform(const console::ProgramInfo& info,
+                  const std::function<void(console::Console&)>& body);
+
+}  // namespace entry

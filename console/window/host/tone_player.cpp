@@ -1,0 +1,38 @@
+#include "tone_player.h"
+
+#include <thread>
+
+namespace window {
+
+namespace {
+// How long the device stays open after the last sound, so that a run of
+// tones with small pauses between them keeps one device.
+constexpr auto kHoldAfterSound = std::chrono::seconds(2);
+constexpr auto kDrainStep = std::chrono::milliseconds(10);
+}  // namespace
+
+void TonePlayer::play(const ToneMessage& tone) {
+  if (!speaker_) speaker_ = std::make_unique<audio::Speaker>();
+  speaker_->play(tone.hertz, tone.durationMicroseconds / 1e6);
+}
+
+std::optional<TonePlayer::Clock::time_point> TonePlayer::closeWhenIdle() {
+  if (!speaker_) return std::nullopt;
+  const double queued = speaker_->queuedSeconds();
+  if (queued <= 0) {
+    speaker_.reset();
+    return std::nullopt;
+  }
+  return Clock::now() +
+         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(queued)) +
+         kHoldAfterSound;
+}
+
+void TonePlayer::drain(std::chrono::milliseconds limit) {
+  const auto end = Clock::now() + limit;
+  while (speaker_ && speaker_->queuedSeconds() > 0 && Clock::now() < end) {
+    std::this_thread::sleep_for(kDrainStep);
+  }
+}
+
+}  // namespace window

@@ -1,0 +1,206 @@
+// The window host's pieces that need no display: its command line, where the
+// frame goes in the window, the keys, and where screenshots are saved.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "display_layout.h"
+#include "host_options.h"
+#include "key_mapping.h"
+#include "screenshot_path.h"
+
+namespace window {
+namespace {
+
+std::variant<HostOptions, std::string> parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "window");
+  return parseHostOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(HostOptions, TheCommandLine) {
+  const auto plain = std::get<HostOptions>(parse({}));
+  EXPECT_FALSE(plain.scale);
+  EXPECT_EQ(plain.aspect, Aspect::FourByThree);
+  EXPECT_EQ(plain.program, "launcher");
+
+  const auto full =
+      std::get<HostOptions>(parse({"--scale", "1", "--aspect", "square", "keski.PEL"}));
+  EXPECT_EQ(full.scale, 1);
+  EXPECT_EQ(full.aspect, Aspect::Square);
+  EXPECT_EQ(full.program, "keski.PEL");
+
+  EXPECT_EQ(std::get<HostOptions>(parse({"--aspect", "4:3", "--scale", "16"})).scale, 16);
+
+  for (const auto& bad : std::vector<std::vector<const char*>>{{"--scale"},
+                                                               {"--scale", "0"},
+                                                               {"--scale", "17"},
+                                                               {"--scale", "2x"},
+                                                               {"--scale", "-1"},
+                                                               {"--aspect", "16:9"},
+                                                               {"--aspect"},
+                                                               {"--fast"},
+                                                               {"a", "b"},
+                                                               {""}}) {
+    EXPECT_TRUE(std::holds_alternative<std::string>(parse(bad))) << bad[0];
+  }
+}
+
+HostOptions withScale(std::optional<int> scale, Aspect aspect) {
+  HostOptions o;
+  o.scale = scale;
+  o.aspect = aspect;
+  return o;
+}
+
+TEST(DisplayLayout, FixedScaleSquareIsPixelForPixelAndCentred) {
+  const Layout text = layoutFrame({720, 400}, {720, 400}, withScale(1, Aspect::Square));
+  EXPECT_EQ(text, (Layout{{720, 400}, 0, 0, {720, 400}, true}));
+  // Mode 13 at scale 1 in the text screen's window: in the middle, unscaled.
+  const Layout picture = layoutFrame({320, 200}, {720, 400}, withScale(1, Aspect::Square));
+  EXPECT_EQ(picture, (Layout{{320, 200}, 200, 100, {320, 200}, true}));
+  const Layout twice = layoutFrame({320, 200}, {1440, 800}, withScale(2, Aspect::Square));
+  EXPECT_EQ(twice, (Layout{{640, 400}, 400, 200, {640, 400}, true}));
+}
+
+TEST(DisplayLayout, FourByThreeEnlargesByWholePixelsThenStretchesTheRest) {
+  const Layout text = layoutFrame({720, 400}, {720, 540}, withScale(1, Aspect::FourByThree));
+  EXPECT_EQ(text.shown, (Size{720, 540}));
+  EXPECT_EQ(text.prescaled, (Size{720, 800}));
+  EXPECT_FALSE(text.exact);
+  // 320x200 to 4:3 at twice the size: 640x480 from 640x600.
+  const Layout picture = layoutFrame({320, 200}, {640, 480}, withScale(2, Aspect::FourByThree));
+  EXPECT_EQ(picture.shown, (Size{640, 480}));
+  EXPECT_EQ(picture.prescaled, (Size{640, 600}));
+}
+
+TEST(DisplayLayout, WithoutAScaleTheFrameFillsTheWindowInItsShape) {
+  const struct {
+    Size frame, window;
+    Aspect aspect;
+    Size shown;
+    int x, y;
+  } cases[] = {
+      {{720, 400}, {1024, 768}, Aspect::FourByThree, {1024, 768}, 0, 0},
+      {{720, 400}, {1920, 1080}, Aspect::FourByThree, {1440, 1080}, 240, 0},
+      {{720, 400}, {800, 1000}, Aspect::FourByThree, {800, 600}, 0, 200},
+      {{320, 200}, {1920, 1080}, Aspect::FourByThree, {1440, 1080}, 240, 0},
+      {{720, 400}, {1920, 1080}, Aspect::Square, {1920, 1066}, 0, 7},
+      {{720, 400}, {10, 10}, Aspect::Square, {10, 5}, 0, 2},
+  };
+  for (const auto& c : cases) {
+    const Layout l = layoutFrame(c.frame, c.window, withScale(std::nullopt, c.aspect));
+    EXPECT_EQ(l.shown, c.shown) << c.window.width << "x" << c.window.height;
+    EXPECT_EQ(l.x, c.x);
+    EXPECT_EQ(l.y, c.y);
+    // The whole-number enlargement never falls short of the shown size.
+    EXPECT_GE(l.prescaled.width, l.shown.width);
+    EXPECT_GE(l.prescaled.height, std::min(l.shown.height, c.frame.height * 16));
+    EXPECT_EQ(l.prescaled.width % c.frame.width, 0);
+    EXPECT_EQ(l.prescaled.height % c.frame.height, 0);
+  }
+}
+
+TEST(DisplayLayout, TheFirstWindowIsTheLargestWholeScaleThatFits) {
+  EXPECT_EQ(initialWindowSize(withScale(std::nullopt, Aspect::FourByThree), {1900, 1000}),
+            (Size{720, 540}));
+  EXPECT_EQ(initialWindowSize(withScale(std::nullopt, Aspect::FourByThree), {2000, 1400}),
+            (Size{1440, 1080}));
+  EXPECT_EQ(initialWindowSize(withScale(std::nullopt, Aspect::Square), {400, 300}),
+            (Size{720, 400}));
+  EXPECT_EQ(initialWindowSize(withScale(3, Aspect::Square), {400, 300}), (Size{2160, 1200}));
+}
+
+SDL_Keysym sym(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
+  SDL_Keysym k{};
+  k.sym = code;
+  k.mod = mod;
+  return k;
+}
+
+KeyAction keyOf(console::Key k) { return {KeyAction::Kind::Key, std::move(k)}; }
+KeyAction extended(int scan) { return keyOf({'\0', static_cast<char>(scan)}); }
+
+TEST(KeyMapping, KeysWithoutACharacter) {
+  const struct {
+    SDL_Keysym key;
+    KeyAction action;
+  } cases[] = {
+      {sym(SDLK_RETURN), keyOf("\r")},
+      {sym(SDLK_KP_ENTER), keyOf("\r")},
+      {sym(SDLK_BACKSPACE), keyOf("\b")},
+      {sym(SDLK_TAB), keyOf("\t")},
+      {sym(SDLK_ESCAPE), keyOf("\x1B")},
+      {sym(SDLK_UP), extended(0x48)},
+      {sym(SDLK_DOWN), extended(0x50)},
+      {sym(SDLK_LEFT), extended(0x4B)},
+      {sym(SDLK_RIGHT), extended(0x4D)},
+      {sym(SDLK_HOME), extended(0x47)},
+      {sym(SDLK_END), extended(0x4F)},
+      {sym(SDLK_PAGEUP), extended(0x49)},
+      {sym(SDLK_PAGEDOWN), extended(0x51)},
+      {sym(SDLK_INSERT), extended(0x52)},
+      {sym(SDLK_DELETE), extended(0x53)},
+      {sym(SDLK_F1), extended(0x3B)},
+      {sym(SDLK_F10), extended(0x44)},
+      {sym(SDLK_KP_8), extended(0x48)},
+      {sym(SDLK_KP_8, KMOD_NUM), {}},  // a digit, which comes as text
+      {sym(SDLK_a, KMOD_LCTRL), keyOf("\x01")},
+      {sym(SDLK_c, KMOD_RCTRL), keyOf("\x03")},
+      {sym(SDLK_z, KMOD_LCTRL), keyOf("\x1A")},
+      {sym(SDLK_c, KMOD_LCTRL | KMOD_LALT), {}},  // AltGr on some systems
+      {sym(SDLK_a), {}},                          // text
+      {sym(SDLK_LSHIFT), {}},
+      {sym(SDLK_PAUSE, KMOD_LCTRL), {KeyAction::Kind::Break, {}}},
+      {sym(SDLK_SCROLLLOCK, KMOD_RCTRL), {KeyAction::Kind::Break, {}}},
+      {sym(SDLK_PAUSE), {}},
+      {sym(SDLK_RETURN, KMOD_LALT), {KeyAction::Kind::ToggleFullScreen, {}}},
+      {sym(SDLK_F11), {KeyAction::Kind::ToggleFullScreen, {}}},
+      {sym(SDLK_F12), {KeyAction::Kind::Screenshot, {}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(mapKeyDown(c.key), c.action) << SDL_GetKeyName(c.key.sym) << " mod " << c.key.mod;
+  }
+}
+
+TEST(KeyMapping, TextAsCodePage437) {
+  EXPECT_EQ(mapTextInput("ä"), std::vector<console::Key>{"\x84"});
+  EXPECT_EQ(mapTextInput("öåÄÖÅ"),
+            (std::vector<console::Key>{"\x94", "\x86", "\x8E", "\x99", "\x8F"}));
+  EXPECT_EQ(mapTextInput("a1 ?"), (std::vector<console::Key>{"a", "1", " ", "?"}));
+  // Nothing the PC cannot type, and no control codes from text.
+  EXPECT_TRUE(mapTextInput("€\x7F\x01").empty());
+  EXPECT_TRUE(mapTextInput("\xC3").empty());
+}
+
+TEST(ScreenshotPath, ThePicturesDirectoryOfTheDesktop) {
+  const std::string home = "/home/pelaaja";
+  EXPECT_EQ(picturesDirFromUserDirs("XDG_PICTURES_DIR=\"$HOME/Kuvat\"\n", home), home + "/Kuvat");
+  EXPECT_EQ(picturesDirFromUserDirs("# comment\nXDG_DESKTOP_DIR=\"$HOME/Työpöytä\"\n"
+                                    "XDG_PICTURES_DIR=\"/srv/kuvat\"\n",
+                                    home),
+            "/srv/kuvat");
+  EXPECT_EQ(picturesDirFromUserDirs("XDG_PICTURES_DIR=\"$HOME/\"\n", home), "");
+  EXPECT_EQ(picturesDirFromUserDirs("XDG_PICTURES_DIR=\"relative\"\n", home), "");
+  EXPECT_EQ(picturesDirFromUserDirs("", home), "");
+
+  const auto env = [](const char* name) -> const char* {
+    if (std::string(name) == "HOME") return "/nonexistent-home";
+    return nullptr;
+  };
+  EXPECT_EQ(picturesDir(env), "/nonexistent-home/Pictures");
+}
+
+TEST(ScreenshotPath, ANewNameForEachPicture) {
+  std::set<std::string> taken;
+  const auto exists = [&](const std::string& p) { return taken.count(p) > 0; };
+  for (const char* expected :
+       {"/k/ossin-grillikoju-20261222-190412.png", "/k/ossin-grillikoju-20261222-190412-2.png",
+        "/k/ossin-grillikoju-20261222-190412-3.png"}) {
+    const std::string name = screenshotFile("/k", "20261222-190412", exists);
+    EXPECT_EQ(name, expected);
+    taken.insert(name);
+  }
+}
+
+}  // namespace
+}  // namespace window
