@@ -23,6 +23,10 @@ constexpr double kBlinkPhaseFrames = 16;
 // is within two ticks of the clock that paces it.
 constexpr double kIdleAfterSeconds = 1.0;
 constexpr double kIdleWakeSeconds = 0.1;
+// A browser's timer may fire a little early; a wait that has less than this
+// left returns instead of sleeping again (the console's own loops look at the
+// clock themselves).
+constexpr double kTimerSlackSeconds = 0.002;
 
 bool sameScreen(const console::Screen& a, const console::Screen& b) {
   if (a.mode != b.mode) return false;
@@ -119,7 +123,7 @@ void WebPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& keys
   const double deadline = monotonicSeconds() + maxSeconds;
   for (;;) {
     double wait = deadline - monotonicSeconds();
-    if (wait <= 0) return;
+    if (wait <= kTimerSlackSeconds) return;
     if (blinks()) wait = std::min(wait, secondsToNextPhase());
     page::waitForKeyEvent(wait * 1000.0);
     if (takeKeys(keys)) return;
