@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "scripted_platform.h"
 #include "snapshot.h"
@@ -52,6 +53,27 @@ TEST_F(ProgramHostTest, TheLauncherStartsTheChosenLevelOnTheSameScreen) {
   // The animation ran through the command interpreter; nothing else did.
   EXPECT_TRUE(p.commands.empty());
   EXPECT_TRUE(p.execs.empty());
+}
+
+TEST_F(ProgramHostTest, TheNextProgramFindsTheScreenAndTheCursorAsTheLastLeftThem) {
+  ScriptedPlatform p;
+  const std::vector<web::HostedProgram> programs = {
+      {"eka",
+       {"EKA"},
+       [](console::Console& con) {
+         con.locate(3, 5);
+         con.setColor(12);
+         con.printText("eka", false);
+         con.runProgram("toka");
+       }},
+      {"toka", {"TOKA"}, [](console::Console& con) { con.printText("toka", false); }},
+  };
+  web::ProgramHost host(p, programs, "play", nullptr);
+  EXPECT_EQ(host.run("eka"), 0);
+  EXPECT_EQ(rowText(p.screen(), 3), "    ekatoka");
+  // The colour starts at 7 in every program.
+  EXPECT_EQ(p.screen().at(3, 5).color, 12);
+  EXPECT_EQ(p.screen().at(3, 8).color, 7);
 }
 
 TEST_F(ProgramHostTest, ALevelStartsByItsFileName) {
