@@ -19,6 +19,7 @@ const grilliPage = (() => {
   const context = canvas.getContext('2d', {alpha: false});
   const events = [];
   let wake = null;
+  let ended = false;  // no program is left to read keys
 
   // ---- keys ----
   // Keys the browser keeps for itself: reload, full screen, developer tools.
@@ -31,7 +32,7 @@ const grilliPage = (() => {
     // page's scrolling and focus.
     e.preventDefault();
     unlockAudio();
-    if (e.isComposing || modifierKeys.has(e.key)) return;
+    if (ended || e.isComposing || modifierKeys.has(e.key)) return;
     events.push({
       key: e.key,
       code: e.code,
@@ -144,6 +145,8 @@ const grilliPage = (() => {
   }
 
   function programsEnded(status) {
+    ended = true;
+    events.length = 0;
     if (test) test.exitStatus = status;
   }
 
