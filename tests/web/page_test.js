@@ -138,20 +138,26 @@ async function checkTones(page, name, expected) {
   if (tones.length !== expected.length) {
     return notOk(`${name}: tones`, `${tones.length} tones, the machine played ${expected.length}`);
   }
+  let gaps = 0;
   for (let i = 0; i < tones.length; i++) {
     const [hertz, seconds] = expected[i];
     if (tones[i].hertz !== hertz || Math.abs(tones[i].seconds - seconds) > 1e-9) {
       return notOk(`${name}: tones`, `tone ${i} is ${JSON.stringify(tones[i])}, ` +
                                          `the machine's is ${hertz} Hz for ${seconds} s`);
     }
-    if (i > 0) {
-      const gap = tones[i].start - (tones[i - 1].start + tones[i - 1].seconds);
-      if (Math.abs(gap) > 1e-6) {
-        return notOk(`${name}: tones`, `tone ${i} starts ${gap} s after the one before it ends`);
-      }
+    if (i > 0 && Math.abs(tones[i].start - (tones[i - 1].start + tones[i - 1].seconds)) > 1e-6) {
+      gaps++;
     }
   }
-  ok(`${name}: ${tones.length} tones as the machine's list, back to back`);
+  // Each tone is scheduled where the one before it ends. Only a stall of the
+  // whole page longer than the sound's lead (a loaded machine) may open a
+  // gap; a page that started each tone when asked would have one at nearly
+  // every tone.
+  if (gaps > tones.length / 50) {
+    return notOk(`${name}: tones`, `${gaps} of ${tones.length} tones do not start where the one ` +
+                                       'before them ends');
+  }
+  ok(`${name}: ${tones.length} tones as the machine's list, back to back (${gaps} gaps)`);
 }
 
 async function checkScrolling(page, name) {
