@@ -26,6 +26,8 @@ PACKAGES=(
   desktop-file-utils appstream man-db    # checks of the desktop entry, metainfo, manual
   libxml2-utils                          # and of the SVG icon
   xvfb xdotool                           # the installed window under a display of its own
+  xterm imagemagick                      # 24-bit colour and sixel tests in a real xterm
+  ncurses-bin                            # tic: the description for 24-bit colour
   emscripten                             # the web page
   chromium nodejs                        # the web page's tests
 )

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "glyphs.h"
@@ -24,7 +25,8 @@ class PicturePairs {
   explicit PicturePairs(int first) : next_(first), last_(first) {}
 
   int pair(int fg, int bg) {
-    const int key = fg * 256 + bg;
+    // Colour numbers are 24-bit values in a description with direct colour.
+    const std::int64_t key = (static_cast<std::int64_t>(fg) << 32) | static_cast<std::uint32_t>(bg);
     if (const auto it = pairs_.find(key); it != pairs_.end()) return it->second;
     // A terminal with too few pairs for this picture gets the last one
     // again: some cells in a wrong colour, never an error.
@@ -35,7 +37,7 @@ class PicturePairs {
   }
 
  private:
-  std::unordered_map<int, int> pairs_;
+  std::unordered_map<std::int64_t, int> pairs_;
   int next_;
   int last_;
 };
@@ -55,7 +57,10 @@ void drawGraphics(const console::Screen& screen, const GraphicsTarget& target) {
     for (int x = 0; x < target.cols; ++x) putCell(y, x, L' ', target.blackPair);
   }
   // Without colour pairs there is only the black screen to show.
-  if (screen.mode != console::ScreenMode::Graphics320x200 || target.blackPair == 0) return;
+  if (screen.mode != console::ScreenMode::Graphics320x200 || target.blackPair == 0 ||
+      !target.pictureInCells) {
+    return;
+  }
   const PictureCells picture = renderPicture(screen, target.rows, target.cols, target.colors,
                                              localeCanEncode(kUpperHalfBlock));
   // The text colours have the 16 pairs from the black one up.

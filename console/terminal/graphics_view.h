@@ -12,6 +12,8 @@ struct GraphicsTarget {
   int cols = 0;
   int colors = 0;       // the terminal's number of colours
   short blackPair = 0;  // colour pair of black on black
+  // false: mode 13 is left black too, for its picture to come as an image.
+  bool pictureInCells = true;
 };
 
 // Draws the frame of a graphics mode into the curses screen (not yet

@@ -151,6 +151,20 @@ bool KeyTranslator::translate(const std::vector<RawInput>& inputs,
         i = j - 1;  // a broken sequence: drop what was read of it
         continue;
       }
+      if (next == '_' || next == ']') {
+        // A string the terminal sends (an answer to the start-up queries
+        // that came too late): everything up to ST (Esc \) or BEL is no
+        // key.
+        std::size_t j = i + 2;
+        while (j < inputs.size() &&
+               !(!inputs[j].keyCode && (inputs[j].value == '\a' ||
+                                        (inputs[j].value == kEsc && j + 1 < inputs.size() &&
+                                         inputs[j + 1].value == '\\')))) {
+          ++j;
+        }
+        i = j < inputs.size() && inputs[j].value == kEsc ? j + 1 : j;
+        continue;
+      }
       if (next == 'O' && i + 2 < inputs.size() && !inputs[i + 2].keyCode &&
           inputs[i + 2].value >= 0x40 && inputs[i + 2].value < 0x7F) {
         i += 2;
@@ -161,6 +175,13 @@ bool KeyTranslator::translate(const std::vector<RawInput>& inputs,
     if (!key.empty()) keys.push_back(std::move(key));
   }
   return false;
+}
+
+std::vector<RawInput> rawInputsFromBytes(std::string_view bytes) {
+  std::vector<RawInput> inputs;
+  Utf8Assembler assembler;
+  for (const char b : bytes) assembler.byte(static_cast<unsigned char>(b), inputs);
+  return inputs;
 }
 
 }  // namespace terminal

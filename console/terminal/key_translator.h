@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform.h"
@@ -43,7 +44,8 @@ class KeyTranslator {
   //
   // Within one such run an Esc that starts a sequence the terminal
   // description lacks ("Esc [ ..." or "Esc O x") is swallowed with it, so
-  // that a strange key never reaches the program as an Esc. An Esc before
+  // that a strange key never reaches the program as an Esc; so is a string
+  // the terminal sends ("Esc _ ... Esc \", "Esc ] ... BEL"). An Esc before
   // any other character is two keys, Esc first: keys typed ahead or pasted
   // come together, and no key of the PC's programs is an Alt combination.
   bool translate(const std::vector<RawInput>& inputs, std::vector<console::Key>& keys) const;
@@ -54,5 +56,10 @@ class KeyTranslator {
  private:
   std::map<int, char> extra_;
 };
+
+// Bytes the terminal sent before curses read its input (keys typed during
+// the start-up queries) as inputs: characters, and the bytes of key
+// sequences one by one.
+std::vector<RawInput> rawInputsFromBytes(std::string_view bytes);
 
 }  // namespace terminal

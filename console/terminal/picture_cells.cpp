@@ -23,15 +23,6 @@ struct ChafaDeleter {
 template <typename T>
 using ChafaPtr = std::unique_ptr<T, ChafaDeleter>;
 
-bool allBlack(const console::Screen& s) {
-  std::array<bool, 256> used{};
-  for (const std::uint8_t px : s.video) used[px] = true;
-  for (std::size_t c = 0; c < used.size(); ++c) {
-    if (used[c] && (s.dac[c * 3] | s.dac[c * 3 + 1] | s.dac[c * 3 + 2]) != 0) return false;
-  }
-  return true;
-}
-
 // Six-bit DAC components as 8-bit RGBA.
 std::vector<std::uint8_t> rgbaPixels(const console::Screen& s) {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(console::kVideoBytes) * 4);
@@ -46,7 +37,12 @@ std::vector<std::uint8_t> rgbaPixels(const console::Screen& s) {
   return rgba;
 }
 
+// A description with more than 256 colours takes 24-bit values as colour
+// numbers.
+constexpr int kIndexedColors = 256;
+
 ChafaCanvasMode canvasMode(int termColors) {
+  if (termColors > kIndexedColors) return CHAFA_CANVAS_MODE_TRUECOLOR;
   // With 256 colours the first 16 are left out: they follow the terminal's
   // theme, the cube and the grey ramp do not.
   if (termColors >= 256) return CHAFA_CANVAS_MODE_INDEXED_240;
@@ -56,10 +52,19 @@ ChafaCanvasMode canvasMode(int termColors) {
 
 }  // namespace
 
+bool pictureIsBlack(const console::Screen& s) {
+  std::array<bool, 256> used{};
+  for (const std::uint8_t px : s.video) used[px] = true;
+  for (std::size_t c = 0; c < used.size(); ++c) {
+    if (used[c] && (s.dac[c * 3] | s.dac[c * 3 + 1] | s.dac[c * 3 + 2]) != 0) return false;
+  }
+  return true;
+}
+
 PictureCells renderPicture(const console::Screen& screen, int termRows, int termCols,
                            int termColors, bool blockGlyphs) {
   PictureCells out;
-  if (termColors < 8 || termRows < 1 || termCols < 1 || allBlack(screen)) return out;
+  if (termColors < 8 || termRows < 1 || termCols < 1 || pictureIsBlack(screen)) return out;
 
   gint width = termCols, height = termRows;
   chafa_calc_canvas_geometry(kShownWidth, kShownHeight, &width, &height, kCellWidthPerHeight, TRUE,
@@ -91,11 +96,17 @@ PictureCells renderPicture(const console::Screen& screen, int termRows, int term
   out.top = (termRows - height) / 2;
   out.left = (termCols - width) / 2;
   out.cells.reserve(static_cast<std::size_t>(width * height));
-  const int blackIndex = termColors >= 256 ? 16 : 0;
+  const bool direct = termColors > kIndexedColors;
+  const int blackIndex = termColors >= 256 && !direct ? 16 : 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       gint fg = 0, bg = 0;
       chafa_canvas_get_raw_colors_at(canvas.get(), x, y, &fg, &bg);
+      if (direct) {
+        // Packed RGB with the alpha above it.
+        fg = fg < 0 ? blackIndex : fg & 0xFFFFFF;
+        bg = bg < 0 ? blackIndex : bg & 0xFFFFFF;
+      }
       // Anything outside the terminal's colours (chafa's marks for
       // transparency) shows as black.
       if (fg < 0 || fg >= termColors) fg = blackIndex;

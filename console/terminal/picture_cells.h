@@ -28,6 +28,10 @@ struct PictureCells {
   }
 };
 
+// Whether every pixel of mode 13's picture shows black (while a picture
+// loads its colours are all black).
+bool pictureIsBlack(const console::Screen& screen);
+
 // The picture as large as it fits into `termRows` x `termCols` cells with
 // the proportions of the PC's 4:3 screen, centred. Black (no cells) while
 // every pixel's colour is black, and in a terminal of fewer than 8 colours.

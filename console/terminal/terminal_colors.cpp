@@ -1,5 +1,9 @@
 #include "terminal_colors.h"
 
+#include <cstdio>
+
+#include "render.h"
+
 namespace terminal {
 
 namespace {
@@ -25,5 +29,32 @@ TerminalColor textColor(int pcColor, int terminalColors) {
 }
 
 short backgroundColor(int terminalColors) { return terminalColors >= 256 ? 16 : 0; }
+
+std::uint32_t vgaColor(int pcColor) {
+  return render::vgaTextColors()[static_cast<std::size_t>(pcColor & 15)];
+}
+
+int trueTextColor(int pcColor, bool directColor) {
+  const int c = pcColor & 15;
+  return directColor ? static_cast<int>(vgaColor(c)) : c;
+}
+
+std::string trueColorCapability(std::string_view original, bool foreground) {
+  if (original.empty()) return {};
+  // terminfo's else-if chain: %? c1 %t s1 %e c2 %t s2 ... %e original %;
+  std::string s = "%?";
+  for (int c = 0; c < 16; ++c) {
+    const std::uint32_t rgb = vgaColor(c);
+    char branch[64];
+    std::snprintf(branch, sizeof branch, "%s%%p1%%{%d}%%=%%t\033[%d;2;%u;%u;%um",
+                  c == 0 ? "" : "%e", c, foreground ? 38 : 48, (rgb >> 16) & 0xFF,
+                  (rgb >> 8) & 0xFF, rgb & 0xFF);
+    s += branch;
+  }
+  s += "%e";
+  s += original;
+  s += "%;";
+  return s;
+}
 
 }  // namespace terminal

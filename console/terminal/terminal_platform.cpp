@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "clock.h"
@@ -17,6 +18,8 @@
 #include "key_tables.h"
 #include "own_directory.h"
 #include "programs.h"
+#include "terminal_caps.h"
+#include "terminal_query.h"
 
 // curses defines bell as a function of its own; the name is wanted as the
 // platform's.
@@ -45,14 +48,38 @@ TerminalPlatform::TerminalPlatform()
     QuietStderr quiet;
     speaker_ = std::make_unique<audio::Speaker>();
   }
-  session_ = std::make_unique<TerminalSession>();
-  keys_ = setUpKeyTables();
+  startTerminal();
   const bool utf8 = session_->utf8();
   renderer_.emplace(GlyphTable([utf8](char32_t cp) { return utf8 || localeCanEncode(cp); }));
   takeShape();
 }
 
 TerminalPlatform::~TerminalPlatform() { close(); }
+
+void TerminalPlatform::startTerminal() {
+  const TerminalHints hints = hintsFromEnvironment(std::getenv);
+  // The queries go out before curses reads the terminal, so that the
+  // answers are read here and never become keys.
+  std::optional<TerminalAnswers> answers;
+  if (needsQuery(hints, windowCellSize().known())) {
+    if (const auto bytes = askTerminal(STDIN_FILENO, STDOUT_FILENO, terminalQuery(),
+                                       kQueryTimeLimitSeconds, answerComplete)) {
+      answers = parseAnswers(*bytes);
+    }
+  }
+  session_ = std::make_unique<TerminalSession>(hints);
+  keys_ = setUpKeyTables();
+  const TerminalCaps caps = detectCaps(session_->hints(), answers);
+  picture_.emplace(caps.picture, answers ? answers->cell : CellSize{});
+  // The programs this one starts (the game after the launcher, the
+  // animation player) show the picture the same way without asking again.
+  setenv(kGraphicsVariable, std::string(protocolName(caps.picture)).c_str(), 1);
+  // Keys typed while the terminal was being asked.
+  if (answers && !answers->other.empty() &&
+      keys_.translate(rawInputsFromBytes(answers->other), waiting_)) {
+    breakPending_ = true;
+  }
+}
 
 void TerminalPlatform::takeShape() {
   renderer_->setShape(session_->shape());
@@ -80,6 +107,7 @@ void TerminalPlatform::draw() {
   const console::Screen& s = *latest_;
   if (s.mode == console::ScreenMode::Text && !renderer_->fits()) {
     if (state_ != Shown::Notice) {
+      picture_->remove();
       paint(renderer_->paintNotice());
       session_->setCursor(false);
       refresh();
@@ -87,7 +115,10 @@ void TerminalPlatform::draw() {
     }
     return;
   }
-  const bool full = state_ != Shown::Frame || shown_->mode != s.mode;
+  const bool pictureKept = picture_->shown() && state_ == Shown::Frame && sameFrame(s, *shown_);
+  if (pictureKept) return;
+  const bool pixelsLeft = picture_->remove();
+  const bool full = state_ != Shown::Frame || shown_->mode != s.mode || pixelsLeft;
   if (s.mode == console::ScreenMode::Text) {
     const TextPaint p = renderer_->paintText(s, full ? nullptr : shown_.get());
     paint(p);
@@ -99,13 +130,29 @@ void TerminalPlatform::draw() {
       clearok(curscr, TRUE);
     }
     const TerminalShape shape = renderer_->shape();
+    const bool image = s.mode == console::ScreenMode::Graphics320x200 && picture_->available() &&
+                       renderer_->fits();
     drawGraphics(s, {shape.rows, shape.cols, shape.colors,
-                     static_cast<short>(shape.colorPairs ? kBlackPair : 0)});
+                     static_cast<short>(shape.colorPairs ? kBlackPair : 0), !image});
     session_->setCursor(false);
+    if (image) {
+      // The image goes over the black cells once they are out.
+      refresh();
+      picture_->show(s, renderer_->top(), renderer_->left(), shape.rows);
+    }
   }
   refresh();
   *shown_ = s;
   state_ = Shown::Frame;
+}
+
+void TerminalPlatform::removePicture() {
+  if (!picture_ || !picture_->remove() || !session_->holding()) return;
+  // Sixel pixels go with a clear of the terminal.
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  refresh();
+  if (state_ == Shown::Frame) state_ = Shown::Stale;
 }
 
 void TerminalPlatform::present(const console::Screen& screen) {
@@ -231,6 +278,7 @@ void TerminalPlatform::takeBack() {
 }
 
 console::ShellStatus TerminalPlatform::runShell(std::string_view commandLine) {
+  removePicture();
   // The command's output starts where the emulated cursor stands.
   session_->lend(renderer_->cursorRow(*latest_), renderer_->cursorCol(*latest_));
   // The terminal is the command's now: a Break reaches us as SIGINT, and
@@ -256,6 +304,7 @@ console::ExecStatus TerminalPlatform::execProgram(std::string_view file) {
   if (check != console::ExecStatus::Ok) return check;
   // What was printed goes to the printer now: this program is over.
   if (printer_.pending()) printer_.finish(heldWait());
+  removePicture();
   session_->lend(-1, 0);
   speaker_->close();
   session_->guard().suspend();
@@ -271,6 +320,8 @@ void TerminalPlatform::close() {
   if (printer_.pending()) printer_.finish(heldWait());
   if (session_->hold() == TerminalSession::Hold::Lent) takeBack();
   draw();
+  // No image outlives the program: what is left is the black screen.
+  removePicture();
   // The shell's prompt comes below what the program left on the screen, so
   // nothing of it scrolls away (the credits keep rows 1 to 12).
   session_->close(renderer_->rowBelowLastUse(*latest_));

@@ -10,6 +10,7 @@
 
 #include "frame_renderer.h"
 #include "key_translator.h"
+#include "pixel_picture.h"
 #include "platform.h"
 #include "print_queue.h"
 #include "speaker.h"
@@ -53,8 +54,12 @@ class TerminalPlatform final : public console::Platform {
     Notice,   // the notice that the terminal is too small
   };
 
+  // Asks the terminal what it shows and starts curses on it.
+  void startTerminal();
   void takeShape();
   void draw();
+  // Takes the picture's image away before the terminal shows anything else.
+  void removePicture();
   void paint(const TextPaint& paint);
   // Reads what the terminal has sent: keys into `keys`, a Break noted.
   void drain(std::vector<console::Key>& keys);
@@ -73,6 +78,7 @@ class TerminalPlatform final : public console::Platform {
   Utf8Assembler utf8_;
   KeyTranslator keys_;
   std::optional<FrameRenderer> renderer_;
+  std::optional<PixelPicture> picture_;
 
   std::unique_ptr<console::Screen> latest_;
   std::unique_ptr<console::Screen> shown_;

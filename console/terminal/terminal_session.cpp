@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "screen.h"
 #include "terminal_colors.h"
+#include "true_color_description.h"
 #include "write_all.h"
 
 // term.h defines these as macros over the terminal description; the names
@@ -26,6 +28,9 @@ namespace terminal {
 namespace {
 
 using Guard = sys::SignalGuard;
+
+// The colour count of a description whose colour numbers are 24-bit values.
+constexpr int kDirectColors = 1 << 24;
 
 bool validString(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); }
 
@@ -81,7 +86,7 @@ void QuietStderr::show() {
 void TerminalSession::ScreenDeleter::operator()(::screen* s) const { delscreen(s); }
 void TerminalSession::WindowDeleter::operator()(::_win_st* w) const { delwin(w); }
 
-TerminalSession::TerminalSession() {
+TerminalSession::TerminalSession(TerminalHints hints) : hints_(std::move(hints)) {
   Guard::saveTerminalMode();
   start();
 }
@@ -109,8 +114,8 @@ void TerminalSession::start() {
     throw std::runtime_error(std::string("pääte ei osaa siirtää kohdistinta: ") +
                              (type ? type : "(TERM puuttuu)"));
   }
-  del_curterm(cur_term);
-  term_.reset(newterm(nullptr, stdout, stdin));
+  readDescription();
+  startCurses();
   if (!term_) throw std::runtime_error("päätettä ei saada käyttöön");
   set_term(term_.get());
   Guard::setHolding(true);  // from the first change of mode on
@@ -145,10 +150,55 @@ void TerminalSession::start() {
   hold_ = Hold::Holding;
 }
 
+void TerminalSession::readDescription() {
+  hints_.terminfoColors = std::max(tigetnum("colors"), 0);
+  // Direct colour: the RGB capability (a flag, a number or a string), or a
+  // colour count that only 24-bit values reach.
+  hints_.terminfoDirectColor = tigetflag("RGB") > 0 || tigetnum("RGB") > 0 ||
+                               validString(tigetstr("RGB")) ||
+                               hints_.terminfoColors >= kDirectColors;
+  depth_ = detectCaps(hints_, std::nullopt).colors;
+}
+
+void TerminalSession::startCurses() {
+  std::optional<CompiledDescription> own;
+  if (depth_ == ColorDepth::TrueColor && !hints_.terminfoDirectColor) {
+    const std::string setaf = trueColorCapability(capability("setaf"), true);
+    const std::string setab = trueColorCapability(capability("setab"), false);
+    if (!setaf.empty() && !setab.empty()) {
+      own = CompiledDescription::compile(trueColorSource(hints_.term, setaf, setab));
+    }
+  }
+  del_curterm(cur_term);
+  if (own) {
+    // Only curses reads the directory, and only now: programs started later
+    // get the environment as it was.
+    const char* before = std::getenv("TERMINFO");
+    const std::string saved = before ? before : "";
+    setenv("TERMINFO", own->directory().c_str(), 1);
+    term_.reset(newterm(kTrueColorTermName, stdout, stdin));
+    if (before) {
+      setenv("TERMINFO", saved.c_str(), 1);
+    } else {
+      unsetenv("TERMINFO");
+    }
+  }
+  if (!term_) {
+    // The terminal's own description, and its 256, 16 or 8 colours.
+    if (depth_ == ColorDepth::TrueColor && !hints_.terminfoDirectColor) {
+      TerminalHints indexed = hints_;
+      indexed.colorTerm.clear();
+      depth_ = detectCaps(indexed, std::nullopt).colors;
+    }
+    term_.reset(newterm(nullptr, stdout, stdin));
+  }
+}
+
 void TerminalSession::setUpColors() {
   colors_ = 0;
   colorPairs_ = false;
   if (!has_colors()) return;
+  const bool direct = hints_.terminfoDirectColor;
   start_color();
   // With the terminal's default colours known to curses, leaving curses
   // does not wipe the bottom line (row 25 of a terminal of 25 rows) to paint
@@ -156,9 +206,13 @@ void TerminalSession::setUpColors() {
   use_default_colors();
   colors_ = COLORS;
   if (COLOR_PAIRS < 17) return;
-  const short background = backgroundColor(colors_);
   for (int c = 0; c < 16; ++c) {
-    init_pair(static_cast<short>(kBlackPair + c), textColor(c, colors_).index, background);
+    if (depth_ == ColorDepth::TrueColor) {
+      init_extended_pair(kBlackPair + c, trueTextColor(c, direct), trueTextColor(0, direct));
+    } else {
+      init_pair(static_cast<short>(kBlackPair + c), textColor(c, colors_).index,
+                backgroundColor(colors_));
+    }
   }
   colorPairs_ = true;
   // The margins around the emulated screen are black too.

@@ -10,6 +10,7 @@
 
 #include "frame_renderer.h"
 #include "signal_guard.h"
+#include "terminal_caps.h"
 
 // The curses types, declared here so that users of the session do not get
 // the curses macros.
@@ -42,8 +43,9 @@ class TerminalSession {
 
   // Takes the terminal on standard input and output; throws
   // std::runtime_error, leaving the terminal untouched, when it cannot be
-  // used.
-  TerminalSession();
+  // used. `hints`: what the environment says of the terminal, for the
+  // colours.
+  explicit TerminalSession(TerminalHints hints = {});
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -53,6 +55,10 @@ class TerminalSession {
   // Whether the terminal's character set is UTF-8.
   bool utf8() const { return utf8_; }
   TerminalShape shape() const;
+  // The hints with what the terminal's description adds, and the colours
+  // the PC's 16 are drawn in.
+  const TerminalHints& hints() const { return hints_; }
+  ColorDepth colorDepth() const { return depth_; }
   // The curses pad that keys are read from (reading never refreshes).
   ::_win_st* input() const { return input_.get(); }
 
@@ -88,6 +94,11 @@ class TerminalSession {
   };
 
   void start();
+  // What the description of TERM (set up, not yet in curses) says.
+  void readDescription();
+  // curses on the terminal, with the description of the program's own where
+  // the PC's colours need it.
+  void startCurses();
   void setUpColors();
 
   QuietStderr quietStderr_{true};
@@ -96,6 +107,8 @@ class TerminalSession {
   std::unique_ptr<::_win_st, WindowDeleter> input_;
   Hold hold_ = Hold::Closed;
   bool utf8_ = false;
+  TerminalHints hints_;
+  ColorDepth depth_ = ColorDepth::Colors8;
   int colors_ = 0;
   bool colorPairs_ = false;
   enum class Cursor { Unknown, Hidden, Visible };

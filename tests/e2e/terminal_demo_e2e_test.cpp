@@ -179,6 +179,21 @@ TEST_F(DemoTerminal, GlyphsOfEveryByteAndTheSixteenColoursWithBlink) {
   EXPECT_EQ(session_->format("#{alternate_on}"), "0");
 }
 
+TEST_F(DemoTerminal, TrueColourTerminalGetsTheVgaValues) {
+  Launch launch;
+  launch.env = "COLORTERM=truecolor";
+  start(launch);
+  // tmux takes 24-bit colour from the program whatever the terminal around it.
+  const std::string colours = session_->row(12, true);
+  for (const char* sgr :
+       {"\033[38;2;0;0;170m1", "\033[38;2;170;85;0m6", "\033[38;2;170;170;170m7",
+        "\033[38;2;85;85;85m8", "\033[38;2;255;85;85mC", "\033[38;2;255;255;85mE",
+        "\033[38;2;255;255;255mF", "\033[48;2;0;0;0m"}) {
+    EXPECT_NE(colours.find(sgr), std::string::npos) << sgr << " in " << colours;
+  }
+  EXPECT_EQ(colours.find("38;5;"), std::string::npos) << colours;
+}
+
 TEST_F(DemoTerminal, LocaleWithoutTheGlyphsShowsAsciiLookAlikes) {
   Launch launch;
   launch.env = "LC_ALL=C";
@@ -688,6 +703,30 @@ TEST_F(DemoTerminal, CommandRunsInTheNormalModeFromTheProgramsDirectory) {
   EXPECT_TRUE(lastKey(2, "61"));
   session_->keys({"q"});
   EXPECT_EQ(exitStatus(), 0);
+}
+
+TEST_F(DemoTerminal, ProgramsItStartsShowThePictureAsItDecided) {
+  // Decided once: inside tmux the blocks, and a player's choice as it was
+  // given; the game after the launcher and the animation player ask nothing.
+  struct Case {
+    const char* env;
+    const char* seen;
+  };
+  for (const Case c : {Case{"GRILLI_GRAPHICS=auto", "blocks"}, Case{"", "blocks"},
+                       Case{"GRILLI_GRAPHICS=Sixel", "sixel"}}) {
+    SCOPED_TRACE(c.env);
+    fs::remove(dir_ / "apu.graphics");
+    writeScript(dir_ / "apu", "echo \"$GRILLI_GRAPHICS\" > apu.graphics; echo APU; sleep 0.3");
+    Launch launch;
+    launch.env = c.env;
+    start(launch);
+    session_->keys({"s"});
+    ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
+    EXPECT_EQ(readFile(dir_ / "apu.graphics"), std::string(c.seen) + "\n");
+    session_->keys({"q"});
+    EXPECT_EQ(exitStatus(), 0);
+    fs::remove(dir_ / "r.status");
+  }
 }
 
 TEST_F(DemoTerminal, ProgramReplacesItselfAndKeepsTheScreen) {

@@ -23,7 +23,11 @@
 #include "platform.h"
 #include "speaker.h"
 #include "terminal_colors.h"
+#include "true_color_description.h"
 #include "test_files.h"
+
+// After the machine's headers: its macros name terminal capabilities.
+#include <term.h>
 
 namespace {
 
@@ -91,6 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {ch(27), ch('['), ch('1'), ch(';'), ch('9'), ch('Z'), ch('k')},
                 {key('k')}},
         KeyCase{"unknown_ss3_sequence_swallowed", {ch(27), ch('O'), ch('x'), ch('k')}, {key('k')}},
+        KeyCase{"terminal_answer_strings_swallowed",
+                {ch(27), ch('_'), ch('G'), ch('i'), ch('='), ch('3'), ch(';'), ch('O'), ch('K'),
+                 ch(27), ch('\\'), ch('k'), ch(27), ch(']'), ch('1'), ch(7), ch('j'), ch(27),
+                 ch('['), ch('?'), ch('6'), ch('2'), ch(';'), ch('4'), ch('c'), ch('m')},
+                {key('k'), key('j'), key('m')}},
         KeyCase{"esc_before_other_character_stays_esc",
                 {ch(27), ch(' '), ch(27)},
                 {key(27), key(' '), key(27)}},
@@ -167,6 +176,67 @@ TEST(TerminalColors, PcColoursInEachKindOfTerminal) {
   // The background is black, also where colour 0 of the theme is not.
   EXPECT_EQ(terminal::backgroundColor(256), 16);
   EXPECT_EQ(terminal::backgroundColor(8), 0);
+}
+
+TEST(TerminalColors, TrueColourGivesTheVgaValues) {
+  // The levels 00h, 55h, AAh, FFh; brown has its green at 55h.
+  EXPECT_EQ(terminal::vgaColor(6), 0xAA5500u);
+  EXPECT_EQ(terminal::vgaColor(7), 0xAAAAAAu);
+  EXPECT_EQ(terminal::vgaColor(8), 0x555555u);
+  EXPECT_EQ(terminal::vgaColor(9), 0x5555FFu);
+  EXPECT_EQ(terminal::vgaColor(30), 0xFFFF55u);  // blink taken off
+  EXPECT_EQ(terminal::trueTextColor(6, true), 0xAA5500);
+  EXPECT_EQ(terminal::trueTextColor(22, false), 6);
+
+  // xterm-256color's own strings, through curses's own parameter engine.
+  const std::string setaf =
+      "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+  const std::string setab =
+      "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+  const std::string fg = terminal::trueColorCapability(setaf, true);
+  const std::string bg = terminal::trueColorCapability(setab, false);
+  auto apply = [](const std::string& cap, int colour) {
+    return std::string(tiparm(cap.c_str(), colour));
+  };
+  EXPECT_EQ(apply(fg, 0), "\033[38;2;0;0;0m");
+  EXPECT_EQ(apply(fg, 6), "\033[38;2;170;85;0m");
+  EXPECT_EQ(apply(fg, 12), "\033[38;2;255;85;85m");
+  EXPECT_EQ(apply(fg, 15), "\033[38;2;255;255;255m");
+  EXPECT_EQ(apply(bg, 0), "\033[48;2;0;0;0m");
+  EXPECT_EQ(apply(bg, 1), "\033[48;2;0;0;170m");
+  // The picture's colours above 15 stay the terminal's own.
+  EXPECT_EQ(apply(fg, 16), "\033[38;5;16m");
+  EXPECT_EQ(apply(fg, 231), "\033[38;5;231m");
+  EXPECT_EQ(apply(bg, 200), "\033[48;5;200m");
+  EXPECT_EQ(terminal::trueColorCapability("", true), "");
+}
+
+TEST(TerminalColors, OwnDescriptionIsTheTerminalsWithTheVgaStrings) {
+  const std::string setaf = terminal::trueColorCapability(
+      "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", true);
+  const std::string setab = terminal::trueColorCapability(
+      "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m", false);
+  const std::string source = terminal::trueColorSource("xterm-256color", setaf, setab);
+  EXPECT_EQ(source.find('\033'), std::string::npos) << "escapes are written as \\E";
+  std::string dir;
+  {
+    auto compiled = terminal::CompiledDescription::compile(source);
+    ASSERT_TRUE(compiled.has_value()) << "tic failed on:\n" << source;
+    dir = compiled->directory();
+    // Read back as curses reads it.
+    const ScopedEnv terminfo("TERMINFO", dir);
+    int error = 0;
+    TERMINAL* before = cur_term;
+    ASSERT_EQ(setupterm(terminal::kTrueColorTermName, STDOUT_FILENO, &error), OK);
+    EXPECT_EQ(std::string(tigetstr("setaf")), setaf);
+    EXPECT_EQ(std::string(tigetstr("setab")), setab);
+    EXPECT_EQ(std::string(tiparm(tigetstr("setaf"), 6)), "\033[38;2;170;85;0m");
+    EXPECT_EQ(tigetnum("colors"), 256);  // the rest is xterm-256color's
+    EXPECT_EQ(std::string(tigetstr("cup")), "\033[%i%p1%d;%p2%dH");
+    del_curterm(cur_term);
+    set_curterm(before);
+  }
+  EXPECT_FALSE(fs::exists(dir)) << "the directory outlived the description";
 }
 
 TEST(Glyphs, Utf8TerminalShowsTheCodePageGlyphs) {

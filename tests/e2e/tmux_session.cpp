@@ -64,6 +64,10 @@ TmuxSession::TmuxSession(const std::string& shellCommand, const Options& options
   static int counter = 0;
   socket_ = "grilli-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
   unsetenv("TMUX");  // a test run inside tmux must not reach the outer server
+  // The programs see tmux as it is, whatever the terminal the tests run in
+  // claims or the player's choice of picture.
+  unsetenv("COLORTERM");
+  unsetenv("GRILLI_GRAPHICS");
   const std::string cwd = options.cwd.empty() ? std::string(".") : options.cwd;
   // The options come before the window, so the program starts at its size.
   const CommandResult r = tmux({"start-server",

@@ -14,11 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "exit_report.h"
 #include "tmux_session.h"
-
-#ifndef GRILLI_E2E_DIR
-#error "GRILLI_E2E_DIR must name the folder of the end-to-end helpers"
-#endif
 
 namespace {
 
@@ -48,10 +45,8 @@ class InstalledGame : public testing::Test {
   // Runs the command with `args` in the test's own directory, and reports
   // its end in the files "r.status" and "r.stderr" there.
   void start(const std::string& args) {
-    const std::string command = "sh " +
-                                shellQuote(std::string(GRILLI_E2E_DIR) + "/report_exit.sh") + " " +
-                                shellQuote((dir_ / "r").string()) + " env LC_ALL=C.UTF-8 " +
-                                shellQuote(installedCommand()) + " " + args;
+    const std::string command = grilli::test::ExitReport(dir_ / "r").command(
+        "env LC_ALL=C.UTF-8 " + shellQuote(installedCommand()) + " " + args);
     session_ = std::make_unique<TmuxSession>(command, TmuxSession::Options{80, 25, dir_.string()});
   }
 

@@ -1,0 +1,78 @@
+#include "terminal_query.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+
+namespace terminal {
+
+namespace {
+
+double nowSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+bool writeAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> askTerminal(int inFd, int outFd, std::string_view query,
+                                       double timeLimitSeconds,
+                                       const std::function<bool(std::string_view)>& complete) {
+  termios saved{};
+  if (!isatty(inFd) || tcgetattr(inFd, &saved) != 0) return std::nullopt;
+  // A signal that ends or stops the program waits until the terminal's
+  // mode is back.
+  sigset_t held{}, before{};
+  sigemptyset(&held);
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, &before);
+  termios quiet = saved;
+  // Signals stay on: Ctrl+C during the wait is the Break key as ever.
+  quiet.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+  quiet.c_cc[VMIN] = 0;
+  quiet.c_cc[VTIME] = 0;
+  if (tcsetattr(inFd, TCSANOW, &quiet) != 0) {
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return std::nullopt;
+  }
+
+  std::string answer;
+  if (writeAll(outFd, query)) {
+    const double deadline = nowSeconds() + timeLimitSeconds;
+    while (!complete(answer)) {
+      const double left = deadline - nowSeconds();
+      if (left <= 0) break;
+      pollfd p{inFd, POLLIN, 0};
+      const int r = poll(&p, 1, static_cast<int>(std::ceil(left * 1000.0)));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0 || !(p.revents & POLLIN)) break;
+      char buffer[256];
+      const ssize_t n = ::read(inFd, buffer, sizeof buffer);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (n <= 0) break;
+      answer.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  tcsetattr(inFd, TCSANOW, &saved);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  if (answer.empty()) return std::nullopt;
+  return answer;
+}
+
+}  // namespace terminal

@@ -1,0 +1,113 @@
+// A terminal that answers none of the start-up queries (TERM=xterm-256color
+// on a bare pseudo-terminal): the program waits no longer than the time
+// limit, and keeps the 256 colours and the picture in block characters.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class SilentTerminal : public testing::Test {
+ protected:
+  SilentTerminal() {
+    char name[] = "/tmp/grilli-silent-XXXXXX";
+    dir_ = mkdtemp(name);
+    fs::copy_file(GRILLI_PICTURE_DEMO, dir_ / "kuva");
+    for (const char* f : {"tuho.pal", "tuho.kuv"}) {
+      fs::copy_file(fs::path(GRILLI_GAME_DIR) / f, dir_ / f);
+    }
+  }
+  ~SilentTerminal() override {
+    if (child_ > 0) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    fs::remove_all(dir_);
+  }
+
+  void start() {
+    winsize size{25, 80, 0, 0};  // no pixel size either
+    child_ = forkpty(&master_, nullptr, nullptr, &size);
+    ASSERT_GE(child_, 0);
+    if (child_ == 0) {
+      for (const char* name : {"COLORTERM", "TMUX", "STY", "GRILLI_GRAPHICS", "KONSOLE_VERSION"}) {
+        unsetenv(name);
+      }
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LC_ALL", "C.UTF-8", 1);
+      const std::string program = (dir_ / "kuva").string();
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    started_ = Clock::now();
+  }
+
+  // Reads what the program writes until `text` has come; the seconds it took
+  // from the start, or -1.
+  double readUntil(const std::string& text, double timeoutSeconds = 10) {
+    const auto end = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (output_.find(text, mark_) == std::string::npos) {
+      if (Clock::now() > end) return -1;
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      char buffer[4096];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) return -1;
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+    return std::chrono::duration<double>(Clock::now() - started_).count();
+  }
+  void key(char c) {
+    mark_ = output_.size();
+    ASSERT_EQ(write(master_, &c, 1), 1);
+  }
+  std::string since(std::size_t from) const { return output_.substr(from); }
+
+  fs::path dir_;
+  pid_t child_ = -1;
+  int master_ = -1;
+  Clock::time_point started_;
+  std::string output_;
+  std::size_t mark_ = 0;
+};
+
+TEST_F(SilentTerminal, WaitsOnlyTheTimeLimitAndKeepsTheBlocksAndThe256Colours) {
+  start();
+  // The queries go out first, the device attributes last.
+  ASSERT_GE(readUntil("\033[c"), 0) << output_;
+  const double firstScreen = readUntil("Kuvan koe");
+  ASSERT_GE(firstScreen, 0) << output_;
+  // A quarter of a second of waiting, and not much more on a loaded machine.
+  EXPECT_GE(firstScreen, 0.2);
+  EXPECT_LT(firstScreen, 2.0);
+  // Brown from the cube (the rest of the screen may still be on its way).
+  EXPECT_GE(readUntil("\033[38;5;130m"), 0) << output_;
+  EXPECT_EQ(output_.find("\033[38;2;"), std::string::npos);
+
+  key(' ');
+  // The picture: block characters in the cube's colours, no image.
+  ASSERT_GE(readUntil("\u2580"), 0) << "no block characters in:\n" << since(mark_);
+  const std::size_t pictureStart = mark_;
+  key(' ');
+  ASSERT_GE(readUntil("Takaisin"), 0);
+  const std::string picture = output_.substr(pictureStart, mark_ - pictureStart);
+  EXPECT_EQ(picture.find("\033P"), std::string::npos) << "a sixel image";
+  EXPECT_EQ(picture.find("\033_G"), std::string::npos) << "a kitty image";
+  key(' ');
+  int status = 0;
+  ASSERT_EQ(waitpid(child_, &status, 0), child_);
+  child_ = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "xterm_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "tmux_session.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr int kCols = 80;
+constexpr int kRows = 25;
+
+std::string onPath(const std::string& name) {
+  return runCommand({"sh", "-c", "command -v " + shellQuote(name)}).out;
+}
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            int keepFd = -1) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+  const int devNull = open("/dev/null", O_RDWR);
+  dup2(devNull, STDIN_FILENO);
+  dup2(devNull, STDOUT_FILENO);
+  dup2(devNull, STDERR_FILENO);
+  for (int fd = 3; fd < 256; ++fd) {
+    if (fd != keepFd) close(fd);
+  }
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+void stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 100; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+// A binary PPM (P6) as ImageMagick writes it.
+Image parsePpm(const std::string& data) {
+  Image image;
+  std::istringstream in(data);
+  std::string magic;
+  int maxValue = 0;
+  in >> magic >> image.width >> image.height >> maxValue;
+  if (magic != "P6" || maxValue != 255 || image.width <= 0 || image.height <= 0) return {};
+  in.get();  // the one blank after the header
+  const std::size_t size = static_cast<std::size_t>(image.width) * image.height * 3;
+  const std::size_t start = static_cast<std::size_t>(in.tellg());
+  if (data.size() < start + size) return {};
+  image.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(start),
+                   data.begin() + static_cast<std::ptrdiff_t>(start + size));
+  return image;
+}
+
+}  // namespace
+
+bool xtermToolsAvailable() {
+  for (const char* tool : {"Xvfb", "xterm", "xdotool", "import"}) {
+    if (onPath(tool).empty()) return false;
+  }
+  return true;
+}
+
+XtermSession::XtermSession(const std::string& shellCommand, const Options& options) {
+  // Xvfb picks a free display and says which through the pipe.
+  int ready[2];
+  if (pipe(ready) != 0) return;
+  xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24",
+                 "-nolisten", "tcp"},
+                {}, ready[1]);
+  close(ready[1]);
+  std::string number;
+  pollfd p{ready[0], POLLIN, 0};
+  while (poll(&p, 1, 10000) > 0) {
+    char c = 0;
+    if (read(ready[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
+  }
+  close(ready[0]);
+  if (number.empty()) return;
+  display_ = ":" + number;
+
+  // The 10x20 font in its Unicode encoding, which has the block glyphs.
+  std::vector<std::string> argv = {"xterm", "-display", display_, "-geometry", "80x25+0+0", "-fn",
+                                   "-misc-fixed-medium-r-normal--20-200-75-75-c-100-iso10646-1",
+                                   "-b", "0", "-bw", "0",
+                                   // xterm's VT340 has 16 colour registers unless told otherwise.
+                                   "-xrm", "XTerm*numColorRegisters: 256"};
+  argv.insert(argv.end(), options.xtermArgs.begin(), options.xtermArgs.end());
+  argv.insert(argv.end(), {"-e", "sh", "-c", "exec env " + options.env + " " + shellCommand});
+  xterm_ = spawn(argv, {"DISPLAY=" + display_});
+  // Keys go where the pointer is: there is no window manager to give focus.
+  for (int i = 0; i < 50; ++i) {
+    if (runCommand({"env", "DISPLAY=" + display_, "xdotool", "search", "--class", "xterm"})
+            .out.size() > 0) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  runCommand({"env", "DISPLAY=" + display_, "xdotool", "mousemove", "400", "250"});
+}
+
+XtermSession::~XtermSession() {
+  stop(xterm_);
+  stop(xvfb_);
+}
+
+void XtermSession::key(const std::string& name) const {
+  runCommand({"env", "DISPLAY=" + display_, "xdotool", "key", name});
+}
+
+Image XtermSession::screenshot(int cols, int rows) const {
+  const std::string size =
+      std::to_string(cols * kCellWidth) + "x" + std::to_string(rows * kCellHeight) + "+0+0";
+  return parsePpm(runCommand({"import", "-display", display_, "-window", "root", "-crop", size,
+                              "+repage", "-depth", "8", "ppm:-"})
+                      .out);
+}
+
+void XtermSession::resize(int cols, int rows) const {
+  runCommand({"env", "DISPLAY=" + display_, "xdotool", "search", "--class", "xterm", "windowsize",
+              std::to_string(cols * kCellWidth), std::to_string(rows * kCellHeight)});
+}
+
+bool XtermSession::running() const {
+  if (xterm_ > 0 && waitpid(xterm_, nullptr, WNOHANG) == xterm_) xterm_ = -1;  // reaped
+  return xterm_ > 0;
+}
+
+bool XtermSession::pollScreenshot(const std::function<bool(const Image&)>& predicate,
+                                  double timeoutSeconds, int cols, int rows) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  for (;;) {
+    const Image image = screenshot(cols, rows);
+    if (image.width > 0 && predicate(image)) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+}
+
+}  // namespace e2e
