@@ -21,6 +21,9 @@ function serve(dir) {
     const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
                                      '--directory', dir, '0'], {stdio: ['ignore', 'pipe', 'ignore']});
     let seen = '';
+    // The server goes with this script, however it ends.
+    process.on('exit', () => server.kill());
+    for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(1));
     server.stdout.on('data', (chunk) => {
       seen += chunk;
       const m = /port (\d+)/.exec(seen);

@@ -59,6 +59,9 @@ function serve(dir) {
       const m = /port (\d+)/.exec(seen);
       if (m) resolve({server, port: Number(m[1])});
     };
+    // The server goes with this script, however it ends.
+    process.on('exit', () => server.kill());
+    for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(1));
     server.stdout.on('data', onData);
     server.stderr.on('data', () => {});
     server.on('exit', (code) => reject(new Error(`http.server ended (${code}): ${seen}`)));
