@@ -18,3 +18,10 @@ if [ -x "$build/bench/status_soak" ]; then "$build/bench/status_soak"; fi
 echo
 echo "== soak: random keys through whole games"
 "$build/bench/random_soak" "${SOAK_KEYS:-100000}" "$game"
+echo
+echo "== the web page: size, open to first frame, idle CPU (headless Chromium)"
+if [ -f build-web/site/index.html ]; then
+  bash "$(dirname "$0")/web_page.sh" build-web/site
+else
+  echo "no build-web/site: run tools/dev.sh web-build first"
+fi

@@ -45,6 +45,14 @@ Console::~Console() = default;
 
 std::uint32_t Console::seed() const { return parts_->random.seed(); }
 
+Console::Console(Platform& platform, ProgramInfo info, const Screen& start)
+    : platform_(platform),
+      info_(std::move(info)),
+      screen_(start),
+      parts_(std::make_unique<Parts>(screen_)) {
+  screen_.cursorVisible = false;
+}
+
 void Console::step() {
   if (platform_.takeBreak()) throw BreakRequested{};
 }

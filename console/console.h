@@ -97,6 +97,9 @@ inline constexpr int kDacDataPort = 0x3C9;
 class Console {
  public:
   Console(Platform& platform, ProgramInfo info);
+  // A program that starts on the screen the previous one left: the mode,
+  // the cells and the cursor carry over (the colour starts at 7 as always).
+  Console(Platform& platform, ProgramInfo info, const Screen& start);
   ~Console();
   // One machine, one state: a copy would share the original's screen.
   Console(const Console&) = delete;
@@ -191,8 +194,9 @@ RuntimeErrorCode execFailureCode(ExecStatus status);
 
 // Runs a program body on a console and turns each end of the program into
 // its exit status (kExitNormal, kExitRuntimeError, kExitBreak); `runProgram`
-// hands the process over.
+// hands the process over. `start`, when given, is the screen the program
+// finds (see Console).
 int runConsoleProgram(Platform& platform, const ProgramInfo& info,
-                      const std::function<void(Console&)>& body);
+                      const std::function<void(Console&)>& body, const Screen* start = nullptr);
 
 }  // namespace console

@@ -33,6 +33,20 @@ std::string toUtf8(std::string_view bytes) {
   return out;
 }
 
+std::string printerUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out += c;
+    } else {
+      appendUtf8(out, kGlyphs[b]);
+    }
+  }
+  return out;
+}
+
 std::string fromUtf8(std::string_view utf8) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {

@@ -111,6 +111,11 @@ std::string glyphUtf8(std::uint8_t byte);
 // A whole byte string in UTF-8 glyphs, for logs, snapshots and the print queue.
 std::string toUtf8(std::string_view bytes);
 
+// Printer bytes in UTF-8: the code page's letters, box and shade characters
+// as their glyphs, ASCII and the printer's control bytes (CR, LF, form feed)
+// as they are.
+std::string printerUtf8(std::string_view bytes);
+
 // UTF-8 to code page 437 at run time; characters without a byte become '?'.
 std::string fromUtf8(std::string_view utf8);
 // The same, but nothing when any character has no byte.

@@ -1,6 +1,6 @@
 #include "random_source.h"
 
-#include <bit>
+#include <cstring>
 
 namespace console {
 
@@ -10,7 +10,10 @@ float RandomSource::next() {
 }
 
 void RandomSource::reseed(double x) {
-  const auto bits = std::bit_cast<std::uint64_t>(x);
+  // The double's bits (memcpy, as the web build's library has no bit_cast).
+  std::uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof x);
+  std::memcpy(&bits, &x, sizeof bits);
   const auto mixed = static_cast<std::uint32_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFF);
   seed_ = (seed_ & 0xFFu) | (mixed << 8);
 }

@@ -21,8 +21,8 @@ int finishRun(Console& con, Platform& platform) {
 }  // namespace
 
 int runConsoleProgram(Platform& platform, const ProgramInfo& info,
-                      const std::function<void(Console&)>& body) {
-  Console con(platform, info);
+                      const std::function<void(Console&)>& body, const Screen* start) {
+  Console con = start ? Console(platform, info, *start) : Console(platform, info);
   try {
     try {
       body(con);

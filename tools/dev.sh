@@ -6,6 +6,8 @@
 #                        package test installs and purges the package)
 #   tools/dev.sh build   install what is missing and build
 #   tools/dev.sh bench   run the benchmarks (after a build)
+#   tools/dev.sh web-build   build the web page into build-web/site/
+#   tools/dev.sh web     build the web page and serve it on 127.0.0.1
 #   tools/dev.sh package install what is missing, build, and make the Debian
 #                        package build/ossin-grillikoju_VERSION_ARCH.deb
 set -euo pipefail
@@ -28,7 +30,11 @@ PACKAGES=(
   xterm imagemagick                      # 24-bit colour and sixel tests in a real xterm
   ncurses-bin                            # tic: the description for 24-bit colour
   libx11-dev x11-xkb-utils               # the window's tests: close button, keymap
+  emscripten                             # the web page
+  chromium nodejs                        # the web page's tests
 )
+# npm comes with some builds of Node.js; Debian packages it on its own.
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 
 install_missing() {
   local missing=() p
@@ -51,7 +57,9 @@ build() {
 }
 
 build_sanitized() {
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRILLI_SANITIZE=ON >/dev/null
+  # The web page's tests run once, in the plain build.
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRILLI_SANITIZE=ON \
+    -DGRILLI_WEB_TESTS=OFF >/dev/null
   cmake --build build-asan -j "$(build_jobs)"
 }
 
@@ -60,6 +68,18 @@ build_fuzzers() {
     -DCMAKE_CXX_COMPILER=clang++-14 -DGRILLI_FUZZ=ON -DGRILLI_TERMINAL=OFF \
     -DGRILLI_FUZZ_SECONDS="${GRILLI_FUZZ_SECONDS:-60}" >/dev/null
   cmake --build build-fuzz -j "$(build_jobs)"
+}
+
+# The web page: the data files come from the native build's tools. Debian's
+# emscripten needs its own Node.js modules when the node on PATH is not
+# Debian's.
+web_build() {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build -j "$(build_jobs)" --target animations picture_files
+  export NODE_PATH=/usr/share/nodejs
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j "$(build_jobs)"
+  echo "The page is in build-web/site/"
 }
 
 run_tests() {
@@ -119,8 +139,19 @@ case "${1:-}" in
     build
     exec bash bench/run_all.sh build
     ;;
+  web-build)
+    install_missing
+    web_build
+    ;;
+  web)
+    install_missing
+    web_build
+    port="${GRILLI_WEB_PORT:-8000}"
+    echo "Open http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory build-web/site "$port"
+    ;;
   *)
-    echo "usage: tools/dev.sh play|window|test|build|bench|package" >&2
+    echo "usage: tools/dev.sh play|window|test|build|bench|package|web-build|web" >&2
     exit 2
     ;;
 esac

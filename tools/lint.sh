@@ -34,7 +34,7 @@ echo "== clang-tidy"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! "$run_tidy" -clang-tidy-binary "$tidy" -p "$build" -j "$jobs" -quiet \
-  "$PWD/(bench|console|content|game|launcher|tests|tools)/" >"$log" 2>&1; then
+  "$PWD/(bench|console|content|game|launcher|tests|tools|web)/" >"$log" 2>&1; then
   grep -E -A3 '(warning|error):' "$log" >&2 || cat "$log" >&2
   echo "clang-tidy found problems" >&2
   exit 1

@@ -1,0 +1,112 @@
+// The web page's figures in headless Chromium: web_page.js SITE_DIR
+//   - the size of the site, uncompressed (target below 1.5 MB)
+//   - from opening the page to the launcher's first frame (target below 1 s)
+//   - the CPU time of the page's main thread while the game waits at the
+//     status menu (target as low as the terminal's, below 1 %)
+// Run it through bench/web_page.sh, which installs puppeteer-core.
+'use strict';
+
+const {spawn} = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const siteDir = process.argv[2];
+const kOpenings = 7;
+const kIdleSeconds = 10;
+
+function serve(dir) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
+                                     '--directory', dir, '0'], {stdio: ['ignore', 'pipe', 'ignore']});
+    let seen = '';
+    // The server goes with this script, however it ends.
+    process.on('exit', () => server.kill());
+    for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(1));
+    server.stdout.on('data', (chunk) => {
+      seen += chunk;
+      const m = /port (\d+)/.exec(seen);
+      if (m) resolve({server, port: Number(m[1])});
+    });
+    server.on('exit', (code) => reject(new Error(`http.server ended (${code})`)));
+  });
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+async function firstFrame(browser, url) {
+  const context = await browser.createBrowserContext();  // nothing cached
+  const page = await context.newPage();
+  await page.evaluateOnNewDocument(() => { window.grilliTest = {}; });
+  const opened = Date.now();
+  await page.goto(url);
+  await page.waitForFunction(() => window.grilliTest.firstFrameMs !== undefined,
+                             {polling: 5, timeout: 10000});
+  const sinceOpening = Date.now() - opened;
+  const sinceNavigation = await page.evaluate(() => window.grilliTest.firstFrameMs);
+  await context.close();
+  return {sinceOpening, sinceNavigation};
+}
+
+async function idleCpu(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await new Promise((r) => setTimeout(r, 2000));  // the status menu is up
+  const client = await page.createCDPSession();
+  await client.send('Performance.enable');
+  const metric = (all, name) => (all.metrics.find((m) => m.name === name) || {}).value;
+  const before = await client.send('Performance.getMetrics');
+  const started = process.hrtime.bigint();
+  await new Promise((r) => setTimeout(r, kIdleSeconds * 1000));
+  const after = await client.send('Performance.getMetrics');
+  const wall = Number(process.hrtime.bigint() - started) / 1e9;
+  const share = (name) => {
+    const a = metric(after, name);
+    const b = metric(before, name);
+    return a === undefined || b === undefined ? null : (100 * (a - b)) / wall;
+  };
+  await page.close();
+  return {tasks: share('TaskDuration'), scripts: share('ScriptDuration'), process: share('ProcessTime')};
+}
+
+async function main() {
+  const bytes = fs.readdirSync(siteDir).reduce(
+      (sum, name) => sum + fs.statSync(path.join(siteDir, name)).size, 0);
+  console.log(`site size: ${bytes} bytes (${(bytes / 1048576).toFixed(2)} MiB, target < 1.5 MB)`);
+
+  const {server, port} = await serve(siteDir);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'grilli-bench-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
+                                          ignoreDefaultArgs: ['--headless'], args});
+  try {
+    const base = `http://127.0.0.1:${port}/`;
+    const runs = [];
+    for (let i = 0; i < kOpenings; i++) runs.push(await firstFrame(browser, base));
+    const open = runs.map((r) => r.sinceOpening);
+    const nav = runs.map((r) => r.sinceNavigation);
+    console.log(`open to first frame: median ${median(open)} ms, worst ${Math.max(...open)} ms ` +
+                `over ${kOpenings} openings (target < 1000 ms); from navigation start: median ` +
+                `${median(nav).toFixed(0)} ms`);
+    const cpu = await idleCpu(browser, `${base}?program=keski.PEL`);
+    const pct = (v) => (v === null ? 'n/a' : `${v.toFixed(2)} %`);
+    console.log(`idle CPU at the status menu over ${kIdleSeconds} s: main-thread tasks ` +
+                `${pct(cpu.tasks)}, of which script ${pct(cpu.scripts)}; renderer process ` +
+                `${pct(cpu.process)} (target < 1 %)`);
+  } finally {
+    await browser.close();
+    server.kill();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,49 @@
+#include "page_bridge.h"
+
+#include <emscripten.h>
+
+// The page's script object is made by web_page.js before the module starts.
+
+EM_JS(void, grilliShowFrame, (const std::uint8_t* rgba, int width, int height),
+      { grilliPage.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+
+EM_JS(int, grilliTakeKeyEvent, (char* key, int keyCapacity, char* code, int codeCapacity), {
+  const e = grilliPage.takeKeyEvent();
+  if (!e) return -1;
+  stringToUTF8(e.key, key, keyCapacity);
+  stringToUTF8(e.code, code, codeCapacity);
+  return e.modifiers;
+});
+
+EM_ASYNC_JS(void, grilliWaitForKeyEvent, (double maxMs),
+            { await grilliPage.waitForKeyEvent(maxMs); });
+
+EM_JS(double, grilliNowMs, (), { return performance.now(); });
+EM_JS(double, grilliSecondsSinceMidnight, (), { return grilliPage.secondsSinceMidnight(); });
+EM_JS(void, grilliPlayTone, (int hertz, double seconds), { grilliPage.playTone(hertz, seconds); });
+EM_JS(void, grilliBell, (), { grilliPage.bell(); });
+EM_JS(int, grilliOpenReport, (const char* utf8),
+      { return grilliPage.openReport(UTF8ToString(utf8)) ? 1 : 0; });
+EM_JS(void, grilliProgramsEnded, (int status), { grilliPage.programsEnded(status); });
+EM_JS(double, grilliFixedVgaFrame, (), { return grilliPage.fixedVgaFrame(); });
+
+namespace web::page {
+
+void showFrame(const std::uint8_t* rgba, int width, int height) {
+  grilliShowFrame(rgba, width, height);
+}
+
+int takeKeyEvent(char* key, int keyCapacity, char* code, int codeCapacity) {
+  return grilliTakeKeyEvent(key, keyCapacity, code, codeCapacity);
+}
+
+void waitForKeyEvent(double maxMs) { grilliWaitForKeyEvent(maxMs); }
+double nowMs() { return grilliNowMs(); }
+double secondsSinceMidnight() { return grilliSecondsSinceMidnight(); }
+void playTone(int hertz, double seconds) { grilliPlayTone(hertz, seconds); }
+void bell() { grilliBell(); }
+bool openReport(const char* utf8) { return grilliOpenReport(utf8) != 0; }
+void programsEnded(int status) { grilliProgramsEnded(status); }
+double fixedVgaFrame() { return grilliFixedVgaFrame(); }
+
+}  // namespace web::page

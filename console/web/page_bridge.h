@@ -1,0 +1,41 @@
+// The page's half of the web platform (web_page.js), as the machine calls it.
+// Each function is one call into the page's script object `grilliPage`.
+#pragma once
+
+#include <cstdint>
+
+namespace web::page {
+
+// Puts an RGBA frame on the canvas, which takes the frame's own size.
+void showFrame(const std::uint8_t* rgba, int width, int height);
+
+// Modifier bits of a key event.
+inline constexpr int kCtrl = 1, kAlt = 2, kShift = 4;
+
+// Takes the oldest key event not yet taken: its `key` and `code` names
+// (UTF-8, cut to the buffers) and its modifier bits; -1 when none waits.
+int takeKeyEvent(char* key, int keyCapacity, char* code, int codeCapacity);
+
+// Sleeps until a key event arrives or `maxMs` milliseconds have passed; the
+// browser runs its event loop meanwhile.
+void waitForKeyEvent(double maxMs);
+
+double nowMs();                 // the page's steady clock
+double secondsSinceMidnight();  // the browser's local time of day
+
+// A square wave right after the one scheduled before it, or now.
+void playTone(int hertz, double seconds);
+void bell();
+
+// Opens the printed text as a page of its own; false when the browser
+// refused to open it.
+bool openReport(const char* utf8);
+
+// The last program has ended with this exit status; the page stays as it is.
+void programsEnded(int status);
+
+// The VGA frame counter that the browser tests fix for steady pictures, or
+// -1 while the counter runs from the clock.
+double fixedVgaFrame();
+
+}  // namespace web::page

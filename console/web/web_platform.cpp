@@ -1,0 +1,181 @@
+#include "web_platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cp437.h"
+#include "dom_keys.h"
+#include "page_bridge.h"
+
+namespace web {
+
+namespace {
+
+// The VGA's vertical refresh, which paces the blink and the cursor.
+constexpr double kVgaFramesPerSecond = 70.0;
+// The cursor changes every 8 frames, the blinking text every 16.
+constexpr double kCursorPhaseFrames = 8;
+constexpr double kBlinkPhaseFrames = 16;
+// A browser's timer wake costs many times a kernel's, so a machine that has
+// shown the same screen this long with no tone sounding is idle: its short
+// polls sleep up to kIdleWakeSeconds (a key still wakes it at once). An
+// animation's next frame after a long hold may come that much later, which
+// is within two ticks of the clock that paces it.
+constexpr double kIdleAfterSeconds = 1.0;
+constexpr double kIdleWakeSeconds = 0.1;
+// A browser's timer may fire a little early; a wait that has less than this
+// left returns instead of sleeping again (the console's own loops look at the
+// clock themselves).
+constexpr double kTimerSlackSeconds = 0.002;
+
+bool sameScreen(const console::Screen& a, const console::Screen& b) {
+  if (a.mode != b.mode) return false;
+  if (a.mode == console::ScreenMode::Text) {
+    return a.cells == b.cells && a.cursorRow == b.cursorRow && a.cursorCol == b.cursorCol &&
+           a.cursorVisible == b.cursorVisible;
+  }
+  if (a.mode == console::ScreenMode::Graphics320x200) return a.video == b.video && a.dac == b.dac;
+  return true;
+}
+
+bool hasBlinkingText(const console::Screen& s) {
+  return s.mode == console::ScreenMode::Text &&
+         std::any_of(s.cells.begin(), s.cells.end(),
+                     [](const console::Cell& c) { return c.color >= 16; });
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform() : latest_(std::make_unique<console::Screen>()) {}
+
+render::BlinkPhase WebPlatform::phaseNow() {
+  const double fixed = page::fixedVgaFrame();
+  if (fixed >= 0) return render::BlinkPhase::atFrame(static_cast<std::uint64_t>(fixed));
+  return render::BlinkPhase::atFrame(
+      static_cast<std::uint64_t>(monotonicSeconds() * kVgaFramesPerSecond));
+}
+
+bool WebPlatform::blinks() const {
+  return blinkingText_ || (latest_->mode == console::ScreenMode::Text && latest_->cursorVisible);
+}
+
+// Whether the screen looks different in the two phases.
+bool WebPlatform::showsDifferently(render::BlinkPhase a, render::BlinkPhase b) const {
+  const bool cursor = latest_->mode == console::ScreenMode::Text && latest_->cursorVisible;
+  return (blinkingText_ && a.blinkVisible != b.blinkVisible) ||
+         (cursor && a.cursorVisible != b.cursorVisible);
+}
+
+double WebPlatform::secondsToNextPhase() {
+  const double period = latest_->cursorVisible ? kCursorPhaseFrames : kBlinkPhaseFrames;
+  const double frames = monotonicSeconds() * kVgaFramesPerSecond;
+  const double next = (std::floor(frames / period) + 1) * period;
+  return (next - frames) / kVgaFramesPerSecond;
+}
+
+void WebPlatform::draw(render::BlinkPhase phase) {
+  render::renderScreen(*latest_, phase, frame_);
+  page::showFrame(frame_.rgba.data(), frame_.width, frame_.height);
+  drawn_ = true;
+  drawnPhase_ = phase;
+}
+
+void WebPlatform::present(const console::Screen& screen) {
+  const render::BlinkPhase phase = phaseNow();
+  if (drawn_ && sameScreen(screen, *latest_)) {
+    if (showsDifferently(phase, drawnPhase_)) draw(phase);
+    return;
+  }
+  *latest_ = screen;
+  changedSeconds_ = monotonicSeconds();
+  blinkingText_ = hasBlinkingText(screen);
+  draw(phase);
+}
+
+bool WebPlatform::takeKeys(std::vector<console::Key>& keys) {
+  char key[64];
+  char code[64];
+  bool any = false;
+  for (int modifiers; (modifiers = page::takeKeyEvent(key, sizeof key, code, sizeof code)) >= 0;) {
+    const DomKey event{key, code, (modifiers & page::kCtrl) != 0, (modifiers & page::kAlt) != 0,
+                       (modifiers & page::kShift) != 0};
+    PcKey pc = translateDomKey(event, latest_->cursorVisible);
+    if (pc.kind == PcKey::Kind::Break) {
+      breakPending_ = true;
+      return true;
+    }
+    if (pc.kind == PcKey::Kind::Key) {
+      keys.push_back(std::move(pc.key));
+      any = true;
+    }
+  }
+  return any;
+}
+
+bool WebPlatform::idle() {
+  const double now = monotonicSeconds();
+  return now - changedSeconds_ >= kIdleAfterSeconds && now >= toneEndSeconds_;
+}
+
+void WebPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& keys) {
+  if (takeKeys(keys) || maxSeconds <= 0) return;
+  if (idle()) maxSeconds = std::max(maxSeconds, kIdleWakeSeconds);
+  const double deadline = monotonicSeconds() + maxSeconds;
+  for (;;) {
+    double wait = deadline - monotonicSeconds();
+    if (wait <= kTimerSlackSeconds) return;
+    if (blinks()) wait = std::min(wait, secondsToNextPhase());
+    page::waitForKeyEvent(wait * 1000.0);
+    if (takeKeys(keys)) return;
+    if (blinks()) {
+      const render::BlinkPhase phase = phaseNow();
+      if (showsDifferently(phase, drawnPhase_)) draw(phase);
+    }
+  }
+}
+
+bool WebPlatform::takeBreak() {
+  // The page's events arrive only while the machine waits, and every wait
+  // takes them, so a Break is never left behind in the page.
+  const bool b = breakPending_;
+  breakPending_ = false;
+  return b;
+}
+
+double WebPlatform::monotonicSeconds() { return page::nowMs() / 1000.0; }
+
+double WebPlatform::secondsSinceMidnight() { return page::secondsSinceMidnight(); }
+
+void WebPlatform::playTone(int hertz, double seconds) {
+  toneEndSeconds_ = std::max(toneEndSeconds_, monotonicSeconds()) + seconds;
+  page::playTone(hertz, seconds);
+}
+
+void WebPlatform::bell() { page::bell(); }
+
+console::PrinterStatus WebPlatform::printerWrite(std::string_view bytes) {
+  printed_ += bytes;
+  return console::PrinterStatus::Ok;
+}
+
+console::PrinterStatus WebPlatform::printerFinish() {
+  if (printed_.empty()) return console::PrinterStatus::Ok;
+  const std::string text = cp437::printerUtf8(printed_);
+  printed_.clear();
+  return page::openReport(text.c_str()) ? console::PrinterStatus::Ok
+                                        : console::PrinterStatus::OtherFailure;
+}
+
+console::ShellStatus WebPlatform::runShell(std::string_view) {
+  return console::ShellStatus::CannotStart;
+}
+
+console::ExecStatus WebPlatform::checkProgram(std::string_view) {
+  return console::ExecStatus::NotFound;
+}
+
+console::ExecStatus WebPlatform::execProgram(std::string_view) {
+  return console::ExecStatus::NotFound;
+}
+
+}  // namespace web

@@ -1,0 +1,56 @@
+// The machine in a web page: the screen on a canvas through the renderer,
+// the keys from the page's keydown events, the speaker through Web Audio,
+// the printer as a text page of its own. The waits sleep in the browser's
+// event loop (the module is built with Asyncify), never spinning.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform.h"
+#include "render.h"
+#include "screen.h"
+
+namespace web {
+
+class WebPlatform : public console::Platform {
+ public:
+  WebPlatform();
+
+  void present(const console::Screen& screen) override;
+  void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override;
+  bool takeBreak() override;
+  double monotonicSeconds() override;
+  double secondsSinceMidnight() override;
+  void playTone(int hertz, double seconds) override;
+  void bell() override;
+  console::PrinterStatus printerWrite(std::string_view bytes) override;
+  console::PrinterStatus printerFinish() override;
+  // The host above this platform runs the programs; on its own the page has
+  // no command interpreter and no other program files.
+  console::ShellStatus runShell(std::string_view commandLine) override;
+  console::ExecStatus checkProgram(std::string_view file) override;
+  console::ExecStatus execProgram(std::string_view file) override;
+
+ private:
+  render::BlinkPhase phaseNow();
+  double secondsToNextPhase();
+  bool blinks() const;
+  bool showsDifferently(render::BlinkPhase a, render::BlinkPhase b) const;
+  void draw(render::BlinkPhase phase);
+  bool takeKeys(std::vector<console::Key>& keys);
+  bool idle();
+
+  std::unique_ptr<console::Screen> latest_;
+  bool drawn_ = false;
+  double changedSeconds_ = 0;  // when the screen last changed
+  double toneEndSeconds_ = 0;
+  bool blinkingText_ = false;  // the latest screen has text in colours 16 to 31
+  render::BlinkPhase drawnPhase_;
+  render::Frame frame_;
+  bool breakPending_ = false;
+  std::string printed_;
+};
+
+}  // namespace web

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the web page for the tests: build_page.sh SOURCE_DIR BUILD_DIR GAME_DIR
+set -euo pipefail
+src=$1 build=$2 data=$3
+command -v emcmake >/dev/null || { echo "emcmake not found: install Debian's emscripten" >&2; exit 1; }
+# Debian's emscripten runs its JavaScript tools with Debian's Node.js modules.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DGRILLI_WEB_DATA_DIR="$data" >/dev/null
+cmake --build "$build" -j "${GRILLI_WEB_JOBS:-4}"
+test -f "$build/site/index.html" && test -f "$build/site/grilli.wasm"
+# The whole site stays below 1.5 MB uncompressed.
+limit=$((1536 * 1024))
+size=$(du -cb "$build"/site/* | tail -1 | cut -f1)
+echo "site: $size bytes (limit $limit)"
+if [ "$size" -ge "$limit" ]; then
+  echo "the site is $size bytes, over the limit of $limit" >&2
+  exit 1
+fi

@@ -1,0 +1,175 @@
+// What the web page must show, made natively: each checkpoint of the browser
+// tests' sessions runs through the same programs on a scripted platform, with
+// the same keys (translated as the page translates them) and the same frozen
+// clock, and the renderer draws the screen it ends on.
+//
+//   web_expected_frames SCENARIOS DATA_DIR OUT_DIR
+//
+// For each checkpoint NAME it writes OUT_DIR/NAME.rgba (the frame's pixels)
+// and OUT_DIR/NAME.json (its size, the screen's text, the tones played, the
+// printed report and whether the programs ended). A checkpoint whose screen
+// does not show its expected text is an error: the keys no longer lead where
+// the test means them to.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cp437.h"
+#include "dom_keys.h"
+#include "programs.h"
+#include "render.h"
+#include "scripted_platform.h"
+#include "snapshot.h"
+#include "web_scenarios.h"
+
+namespace {
+
+using grilli::test::ScriptedPlatform;
+
+// The page's clock stands still in the tests, so that the draws that the
+// clock seeds are the same in the browser and here. The script's events are
+// the browser's key names, translated when they arrive as the page does it:
+// with the line input open or not, which decides what Ctrl+C is. A blocked
+// report fails as the page's printer does: only when something was printed.
+class PagePlatform : public ScriptedPlatform {
+ public:
+  PagePlatform(double seconds, bool reportBlocked)
+      : ScriptedPlatform(seconds), seconds_(seconds), reportBlocked_(reportBlocked) {}
+  double secondsSinceMidnight() override { return seconds_; }
+  void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override {
+    std::vector<console::Key> tokens;
+    ScriptedPlatform::collectKeys(maxSeconds, tokens);
+    for (const console::Key& token : tokens) {
+      const web::PcKey pc = web::translateDomKey(web::scenarioKey(token), screen().cursorVisible);
+      if (pc.kind == web::PcKey::Kind::Break) {
+        breakPending_ = true;
+        return;
+      }
+      if (pc.kind == web::PcKey::Kind::None) throw std::runtime_error("no PC key for " + token);
+      keys.push_back(pc.key);
+    }
+  }
+  bool takeBreak() override {
+    const bool b = ScriptedPlatform::takeBreak() || breakPending_;
+    breakPending_ = false;
+    return b;
+  }
+  console::PrinterStatus printerFinish() override {
+    ScriptedPlatform::printerFinish();
+    return reportBlocked_ && !printed.empty() ? console::PrinterStatus::OtherFailure
+                                              : console::PrinterStatus::Ok;
+  }
+
+ private:
+  double seconds_;
+  bool reportBlocked_;
+  bool breakPending_ = false;
+};
+
+std::string jsonString(std::string_view s) {
+  std::string out = "\"";
+  for (const char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (b < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", b);
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+struct Outcome {
+  console::Screen screen;
+  std::vector<grilli::test::ToneRecord> tones;
+  std::string printed;
+  bool ended = false;
+};
+
+Outcome runTo(const web::Session& session, std::size_t checkpoint) {
+  PagePlatform p(session.clockSeconds, session.printerBlocked);
+  for (std::size_t i = 0; i <= checkpoint; ++i) {
+    for (const std::string& token : session.checkpoints[i].keys) p.key(token);
+  }
+  web::ProgramHost host = web::gameHost(p);
+  Outcome out;
+  try {
+    host.run(session.program);
+    out.ended = true;
+  } catch (const grilli::test::ScriptExhausted&) {
+  }
+  out.screen = host.screen();
+  out.tones = p.tones;
+  out.printed = p.printed;
+  return out;
+}
+
+bool write(const std::filesystem::path& dir, const web::Checkpoint& check, const Outcome& out) {
+  render::Frame frame;
+  render::renderScreen(out.screen, render::BlinkPhase::atFrame(web::kTestVgaFrame), frame);
+  std::ofstream pixels(dir / (check.name + ".rgba"), std::ios::binary);
+  pixels.write(reinterpret_cast<const char*>(frame.rgba.data()),
+               static_cast<std::streamsize>(frame.rgba.size()));
+
+  std::ostringstream json;
+  json.precision(17);
+  json << "{\"width\": " << frame.width << ", \"height\": " << frame.height
+       << ", \"ended\": " << (out.ended ? "true" : "false")
+       << ", \"text\": " << jsonString(grilli::test::screenText(out.screen))
+       << ", \"printed\": " << jsonString(cp437::printerUtf8(out.printed)) << ", \"tones\": [";
+  for (std::size_t i = 0; i < out.tones.size(); ++i) {
+    json << (i ? ", " : "") << "[" << out.tones[i].hertz << ", " << out.tones[i].seconds << "]";
+  }
+  json << "]}\n";
+  std::ofstream(dir / (check.name + ".json")) << json.str();
+  return static_cast<bool>(pixels);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::cerr << "usage: web_expected_frames SCENARIOS DATA_DIR OUT_DIR\n";
+    return 2;
+  }
+  try {
+    std::ifstream in(argv[1]);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::vector<web::Session> sessions = web::parseScenarios(text.str());
+    const std::filesystem::path out = std::filesystem::absolute(argv[3]);
+    std::filesystem::create_directories(out);
+    // The programs read their data files from the current directory.
+    std::filesystem::current_path(argv[2]);
+    int failures = 0;
+    for (const web::Session& session : sessions) {
+      for (std::size_t i = 0; i < session.checkpoints.size(); ++i) {
+        const web::Checkpoint& check = session.checkpoints[i];
+        const Outcome outcome = runTo(session, i);
+        const std::string shown = grilli::test::screenText(outcome.screen);
+        if (shown.find(check.expectText) == std::string::npos) {
+          std::cerr << check.name << ": the screen does not show \"" << check.expectText << "\":\n"
+                    << shown << "\n";
+          ++failures;
+        }
+        if (!write(out, check, outcome)) {
+          std::cerr << check.name << ": cannot write to " << out << "\n";
+          ++failures;
+        }
+      }
+    }
+    return failures ? 1 : 0;
+  } catch (const std::exception& e) {
+    std::cerr << "web_expected_frames: " << e.what() << "\n";
+    return 1;
+  }
+}

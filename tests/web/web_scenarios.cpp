@@ -1,0 +1,82 @@
+#include "web_scenarios.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace web {
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(' ');
+  return std::string(s.substr(first, last - first + 1));
+}
+
+std::vector<std::string> split(std::string_view s, char by) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = s.find(by, start);
+    parts.push_back(trimmed(s.substr(start, end == std::string_view::npos ? end : end - start)));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+std::vector<std::string> words(const std::string& s) {
+  std::vector<std::string> out;
+  std::istringstream in(s);
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+}  // namespace
+
+std::vector<Session> parseScenarios(std::string_view text) {
+  std::vector<Session> sessions;
+  std::istringstream in{std::string(text)};
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (trimmed(line).empty() || trimmed(line)[0] == '#') continue;
+    const auto fail = [&](const char* why) {
+      throw std::runtime_error("scenarios line " + std::to_string(number) + ": " + why);
+    };
+    const std::vector<std::string> fields = split(line, '|');
+    const std::vector<std::string> head = words(fields[0]);
+    if (head.size() >= 4 && head[0] == "session" && fields.size() == 1) {
+      Session s;
+      s.name = head[1];
+      s.program = head[2];
+      s.clockSeconds = std::stod(head[3]);
+      for (std::size_t i = 4; i < head.size(); ++i) {
+        if (head[i] != "printer-blocked") fail("unknown session option");
+        s.printerBlocked = true;
+      }
+      sessions.push_back(std::move(s));
+    } else if (head.size() == 2 && head[0] == "check" && fields.size() == 3) {
+      if (sessions.empty()) fail("a checkpoint before any session");
+      sessions.back().checkpoints.push_back({head[1], words(fields[1]), fields[2]});
+    } else {
+      fail("neither a session nor a checkpoint");
+    }
+  }
+  return sessions;
+}
+
+DomKey scenarioKey(const std::string& token) {
+  DomKey key;
+  std::string name = token;
+  // "Control+c": the key with Ctrl held.
+  if (constexpr std::string_view kCtrl = "Control+";
+      name.size() > kCtrl.size() && name.starts_with(kCtrl)) {
+    key.ctrl = true;
+    name.erase(0, kCtrl.size());
+  }
+  key.key = name == "Space" ? " " : name;
+  if (name == "Pause") key.code = "Pause";
+  return key;
+}
+
+}  // namespace web

@@ -1,0 +1,39 @@
+// The browser tests' sessions, as tests/web/scenarios.txt writes them, for
+// the native tool that makes the expected frames. The page test reads the
+// same file (page_test.js).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dom_keys.h"
+
+namespace web {
+
+// The VGA frame counter that the tests fix in the page: blink and cursor on.
+inline constexpr std::uint64_t kTestVgaFrame = 0;
+
+struct Checkpoint {
+  std::string name;
+  // The browser's key names; "Space" is a blank, "Control+c" the key with Ctrl.
+  std::vector<std::string> keys;
+  std::string expectText;  // UTF-8, somewhere on the screen
+};
+
+struct Session {
+  std::string name;
+  std::string program;
+  double clockSeconds = 0;
+  bool printerBlocked = false;
+  std::vector<Checkpoint> checkpoints;
+};
+
+// Throws std::runtime_error on a line it cannot read.
+std::vector<Session> parseScenarios(std::string_view text);
+
+// The keydown event that a key name of the file stands for.
+DomKey scenarioKey(const std::string& token);
+
+}  // namespace web

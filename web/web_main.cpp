@@ -1,0 +1,17 @@
+// The game in a web page: one module with all its programs. The page names
+// the program to start (the launcher unless its address says otherwise).
+#include <string>
+
+#include "page_bridge.h"
+#include "programs.h"
+#include "web_platform.h"
+
+int main(int argc, char** argv) {
+  static web::WebPlatform platform;
+  static web::ProgramHost host = web::gameHost(platform);
+  const std::string first =
+      argc > 1 && argv[1][0] != '\0' ? argv[1] : std::string(web::kLauncherFile);
+  const int status = host.run(first);
+  web::page::programsEnded(status);
+  return status;
+}
