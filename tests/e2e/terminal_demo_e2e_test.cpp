@@ -10,15 +10,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <thread>
 
 #include "cp437.h"
-#include "exit_report.h"
 #include "glyphs.h"
+#include "program_terminal.h"
 #include "test_files.h"
-#include "tmux_session.h"
 
 namespace {
 
@@ -28,8 +26,6 @@ using e2e::readFile;
 using e2e::rowOf;
 using e2e::shellQuote;
 using e2e::TmuxSession;
-using grilli::test::ExitReport;
-using grilli::test::TempDir;
 using grilli::test::writeScript;
 
 const std::string kTitle = "Päätteen koe: merkit, värit ja näppäimet";
@@ -68,7 +64,7 @@ void expectNormalMode(const std::string& stty) {
 
 // A directory of the program's own with the demo in it, as the game
 // directory holds the game's programs, and a terminal running it.
-class DemoTerminal : public testing::Test {
+class DemoTerminal : public e2e::ProgramTerminal {
  protected:
   struct Launch {
     int cols = 80;
@@ -78,23 +74,16 @@ class DemoTerminal : public testing::Test {
     std::string waitFor = "Näppäimet:";
   };
 
-  DemoTerminal() { fs::copy_file(GRILLI_TERMINAL_DEMO, dir_ / "demo"); }
+  DemoTerminal() : ProgramTerminal("grilli-e2e") {
+    fs::copy_file(GRILLI_TERMINAL_DEMO, dir_ / "demo");
+  }
 
   void start(const Launch& launch) {
-    const std::string command = report_.command("env LC_ALL=C.UTF-8 " + launch.env + " " +
-                                                shellQuote((dir_ / "demo").string()));
-    session_ = std::make_unique<TmuxSession>(
-        command, TmuxSession::Options{launch.cols, launch.rows, launch.cwd});
-    ASSERT_TRUE(session_->waitForText(launch.waitFor)) << joined(session_->screen());
+    startProgram(launch.env + " " + shellQuote((dir_ / "demo").string()),
+                 TmuxSession::Options{launch.cols, launch.rows, launch.cwd});
+    ASSERT_TRUE(waitFor(launch.waitFor)) << joined(session_->screen());
   }
   void start() { start(Launch{}); }
-
-  // The exit status the program ended with, once it has ended.
-  int exitStatus(double timeoutSeconds = 10) {
-    const std::optional<int> status = report_.status(timeoutSeconds);
-    if (!status) ADD_FAILURE() << "the program did not end:\n" << joined(session_->screen());
-    return status.value_or(-1);
-  }
 
   // After the end: the terminal's mode and cursor are back, no alternate
   // screen was used, and the prompt stands below the emulated screen.
@@ -141,12 +130,6 @@ class DemoTerminal : public testing::Test {
         },
         5);
   }
-
-  // The session ends before its directory goes.
-  TempDir temp_{"grilli-e2e"};
-  const fs::path dir_ = temp_.path();
-  ExitReport report_{dir_ / "r"};
-  std::unique_ptr<TmuxSession> session_;
 };
 
 // ---- what the screen shows ------------------------------------------------------------
