@@ -494,7 +494,7 @@ TEST_F(DemoTerminal, TerminalThatGoesAwayWhileACommandRunsEndsBoth) {
 char processState(pid_t pid) {
   const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
   const std::size_t paren = stat.rfind(')');
-  return paren == std::string::npos || paren + 2 >= stat.size() ? 0 : stat[paren + 2];
+  return paren == std::string::npos || paren + 2 >= stat.size() ? '\0' : stat[paren + 2];
 }
 
 bool reachesState(pid_t pid, char state) {
