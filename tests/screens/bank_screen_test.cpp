@@ -4,22 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "snapshot.h"
+#include "screen_test.h"
 #include "trading_visit.h"
 
+namespace grilli::test {
 namespace {
-
-using game::GamePhase;
-using game::GameState;
-using grilli::test::expectGolden;
-using grilli::test::isPlainStatus;
-using grilli::test::rowText;
-using grilli::test::ScriptedPlatform;
-using grilli::test::snapshot;
-using grilli::test::visit;
-
-constexpr GamePhase kActive = GamePhase::CompetitorActive;
-constexpr GamePhase kDestroyed = GamePhase::CompetitorDestroyed;
 
 // One visit: its phase, the lines typed, and the figures after it.
 struct Visit {
@@ -40,7 +29,7 @@ class BankSequence : public testing::TestWithParam<Sequence> {};
 
 TEST_P(BankSequence, FiguresAfterEachVisit) {
   const Sequence& seq = GetParam();
-  GameState state = game::startingState(game::kKeski);
+  GameState state = keskiState();
   state.cash = seq.cash;
   state.bank = seq.bank;
   state.lastLoan = seq.lastLoan;
@@ -115,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BankScreen, OtherAnswersLeaveWithoutALoanPromptOrAnyChange) {
   for (const char* answer : {"K", "E", "kylla", "ei", "", "x"}) {
     SCOPED_TRACE(std::string("answer \"") + answer + "\"");
-    GameState state = game::startingState(game::kKeski);
+    GameState state = keskiState();
     state.cash = 600;
     state.bank = -100;
     state.lastLoan = 100;
@@ -142,7 +131,7 @@ void expectBodyColor(const console::Screen& screen, int color) {
 }
 
 TEST(BankScreen, QuestionScreenInLightGrey) {
-  GameState state = game::startingState(game::kKeski);
+  GameState state = keskiState();
   ScriptedPlatform p;
   EXPECT_FALSE(visit(p, state, game::BankScreen, {}).has_value());
   EXPECT_EQ(rowText(p.screen(), 13), "Haluatko maksaa velkasi? (k/e)?");
@@ -151,7 +140,7 @@ TEST(BankScreen, QuestionScreenInLightGrey) {
 }
 
 TEST(BankScreen, CompetitorActiveLoanScreenStaysInTheBannersLightRed) {
-  GameState state = game::startingState(game::kKeski);
+  GameState state = keskiState();
   state.cash = 600;
   state.bank = -100;
   state.lastLoan = 100;
@@ -164,7 +153,7 @@ TEST(BankScreen, CompetitorActiveLoanScreenStaysInTheBannersLightRed) {
 }
 
 TEST(BankScreen, LoanScreenAfterARepaymentShowsTheFigureAlreadyRepaid) {
-  GameState state = game::startingState(game::kKeski);
+  GameState state = keskiState();
   state.cash = 600;
   state.bank = -100;
   state.lastLoan = 100;
@@ -174,8 +163,7 @@ TEST(BankScreen, LoanScreenAfterARepaymentShowsTheFigureAlreadyRepaid) {
 }
 
 TEST(BankScreen, CompetitorDestroyedShowsTheFigureAfterTheCollectionInLightGrey) {
-  GameState state = game::startingState(game::kKeski);
-  state.phase = kDestroyed;
+  GameState state = keskiState(kDestroyed);
   state.cash = 600;
   state.bank = -100;
   state.lastLoan = 50;
@@ -187,3 +175,4 @@ TEST(BankScreen, CompetitorDestroyedShowsTheFigureAfterTheCollectionInLightGrey)
 }
 
 }  // namespace
+}  // namespace grilli::test

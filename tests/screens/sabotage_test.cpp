@@ -12,26 +12,15 @@
 #include <vector>
 
 #include "cp437.h"
-#include "run_scripted.h"
-#include "screens.h"
-#include "snapshot.h"
+#include "screen_test.h"
 #include "timing.h"
 
 using namespace cp437::literals;
 
+namespace grilli::test {
 namespace {
 
-using console::Console;
 using console::Screen;
-using game::GamePhase;
-using game::GameState;
-using game::Next;
-using game::ScreenId;
-using grilli::test::expectGolden;
-using grilli::test::rowText;
-using grilli::test::runScripted;
-using grilli::test::ScriptedPlatform;
-using grilli::test::snapshot;
 
 const std::string kPressEnter = "Paina enteriä jatkaaksesi.";
 const std::string kPrompt = "Miten ois? (k/e)? ";
@@ -85,7 +74,7 @@ TEST(SabotageDraw, ThreeOutcomesSplitAtAQuarterAndThreeQuarters) {
 
 TEST(SabotageOffer, ShowsTheOfferAndAsks) {
   ScriptedPlatform p;
-  GameState state = game::startingState(game::kKeski);
+  GameState state = keskiState();
   const auto run = runScripted(p, [&](Console& con) { game::SabotageScreen(con, state); });
   EXPECT_TRUE(run.exhausted());
   expectGolden("sabotage_offer", snapshot(p.screen()));
@@ -95,7 +84,7 @@ TEST(SabotageOffer, EveryAnswerButASmallKGoesBackWithoutACharge) {
   const char* answers[] = {"K", "e", "", "kk", "ok", "\"k \""};
   for (const char* answer : answers) {
     ScriptedPlatform p;
-    GameState state = game::startingState(game::kKeski);
+    GameState state = keskiState();
     std::optional<Next> next;
     std::uint32_t seedBefore = 0, seedAfter = 0;
     p.line(answer);
@@ -115,7 +104,7 @@ TEST(SabotageOffer, EveryAnswerButASmallKGoesBackWithoutACharge) {
 
 TEST(SabotageOffer, BlanksAroundTheAnswerAreNotPartOfIt) {
   ScriptedPlatform p(kClockNeither);
-  GameState state = game::startingState(game::kKeski);
+  GameState state = keskiState();
   p.line("  k  ");
   const auto run = runScripted(p, [&](Console& con) {
     reseedAsTheMenuDoes(con);
@@ -127,7 +116,7 @@ TEST(SabotageOffer, BlanksAroundTheAnswerAreNotPartOfIt) {
 
 TEST(SabotageAttempt, ADrawOfThreeEndsTheProgramOnTheOfferScreen) {
   ScriptedPlatform p(kClockNeither);
-  GameState state = game::startingState(game::kKeski);
+  GameState state = keskiState();
   p.line("k");
   const auto run = runScripted(p, [&](Console& con) {
     reseedAsTheMenuDoes(con);
@@ -313,8 +302,7 @@ TEST(PoliceSiren, PlaysEverySweepBackToBackAtItsOwnLength) {
 TEST(NoMatches, ChangesNothingAndLeavesTheKeyForTheMenu) {
   ScriptedPlatform p;
   p.recordFrames = true;
-  GameState state = game::startingState(game::kKeski);
-  state.phase = GamePhase::CompetitorDestroyed;
+  GameState state = keskiState(kDestroyed);
   state.cash = 1234;
   state.weather = "SATEINEN";
   const GameState before = state;
@@ -341,3 +329,4 @@ TEST(NoMatches, ChangesNothingAndLeavesTheKeyForTheMenu) {
 }
 
 }  // namespace
+}  // namespace grilli::test
