@@ -16,19 +16,14 @@
 #error "GRILLI_GAME_DIR must name the game directory"
 #endif
 
+namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::joined;
-using e2e::readFile;
-using e2e::rowOf;
-using e2e::shellQuote;
-using e2e::TmuxSession;
-using grilli::test::writeScript;
 
 const std::string kGameDir = GRILLI_GAME_DIR;
 
-class GameTerminal : public e2e::ProgramTerminal {
+class GameTerminal : public ProgramTerminal {
  protected:
   GameTerminal() : ProgramTerminal("grilli-game") {
     // A print queue of our own: lp copies its job into a file.
@@ -91,3 +86,4 @@ TEST_F(GameTerminal, AWonGameIsPrintedThroughThePrintQueue) {
 }
 
 }  // namespace
+}  // namespace e2e

@@ -18,15 +18,11 @@
 #error "GRILLI_GAME_DIR must name the game directory"
 #endif
 
+namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using e2e::joined;
-using e2e::readFile;
-using e2e::rowOf;
-using e2e::shellQuote;
-using e2e::TmuxSession;
 
 const std::string kGameDir = GRILLI_GAME_DIR;
 const std::string kIntro = "NAKKI  ÖKÄ-COLA";  // the stand in nakki.anm
@@ -37,7 +33,7 @@ double secondsSince(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-class LauncherTerminal : public e2e::ProgramTerminal {
+class LauncherTerminal : public ProgramTerminal {
  protected:
   LauncherTerminal() : ProgramTerminal("grilli-launcher") {}
 
@@ -173,3 +169,4 @@ TEST_F(LauncherTerminal, ThePlayerAloneEndsOnAKeyAndGivesTheTerminalBack) {
 }
 
 }  // namespace
+}  // namespace e2e

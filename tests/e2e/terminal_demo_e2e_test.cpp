@@ -18,15 +18,10 @@
 #include "program_terminal.h"
 #include "test_files.h"
 
+namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::joined;
-using e2e::readFile;
-using e2e::rowOf;
-using e2e::shellQuote;
-using e2e::TmuxSession;
-using grilli::test::writeScript;
 
 const std::string kTitle = "Päätteen koe: merkit, värit ja näppäimet";
 
@@ -64,7 +59,7 @@ void expectNormalMode(const std::string& stty) {
 
 // A directory of the program's own with the demo in it, as the game
 // directory holds the game's programs, and a terminal running it.
-class DemoTerminal : public e2e::ProgramTerminal {
+class DemoTerminal : public ProgramTerminal {
  protected:
   struct Launch {
     int cols = 80;
@@ -828,3 +823,4 @@ TEST_F(DemoTerminal, TonesPlayForTheirExactLength) {
 }
 
 }  // namespace
+}  // namespace e2e

@@ -11,19 +11,15 @@
 
 #include "program_terminal.h"
 
+namespace e2e {
 namespace {
-
-using e2e::joined;
-using e2e::rowOf;
-using e2e::shellQuote;
-using e2e::TmuxSession;
 
 std::string installedCommand() {
   const char* command = std::getenv("GRILLI_COMMAND");
   return command && *command ? command : "/usr/games/ossin-grillikoju";
 }
 
-class InstalledGame : public e2e::ProgramTerminal {
+class InstalledGame : public ProgramTerminal {
  protected:
   InstalledGame() : ProgramTerminal("grilli-installed") {}
 
@@ -59,3 +55,4 @@ TEST_F(InstalledGame, ALevelOnTheCommandLineStartsWithItsCash) {
 }
 
 }  // namespace
+}  // namespace e2e
