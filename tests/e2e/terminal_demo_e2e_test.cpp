@@ -110,6 +110,35 @@ class DemoTerminal : public ProgramTerminal {
     return static_cast<pid_t>(std::atoi(children.c_str()));
   }
 
+  // The process id that a script of the test wrote into `file`, or 0.
+  pid_t pidIn(const std::string& file) const {
+    return static_cast<pid_t>(std::atoi(readFile(dir_ / file).c_str()));
+  }
+
+  // Starts the demo with a print queue of the test's own: an lp that runs
+  // `lpBody`; `env` are more NAME=value words for the program.
+  void startWithPrintQueue(const std::string& lpBody, const std::string& env) {
+    fs::create_directory(dir_ / "bin");
+    writeScript(dir_ / "bin" / "lp", lpBody);
+    Launch launch;
+    launch.env = "PATH=" + shellQuote((dir_ / "bin").string() + ":/usr/bin:/bin") + " " + env;
+    start(launch);
+  }
+
+  // Prints to a print queue that hangs, and waits until it has started: its
+  // lp and the sleep lp started write their ids to "pid.lp" and "pid.sleep".
+  bool printToAHangingQueue() {
+    startWithPrintQueue(
+        "echo $$ > \"$LP_PIDS.lp\"; sleep 100000 & echo $! > \"$LP_PIDS.sleep\"; wait",
+        "LP_PIDS=" + shellQuote((dir_ / "pid").string()));
+    session_->keys({"p", "q"});
+    const auto started = [&] { return pidIn("pid.sleep") > 0; };
+    for (int i = 0; i < 100 && !started(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return started();
+  }
+
   // Waits for the demo's last key line.
   bool lastKey(int n, const std::string& hex) {
     const std::string want = "Viimeisin: #" + std::to_string(n) + " " + hex;
@@ -472,7 +501,7 @@ TEST_F(DemoTerminal, TerminalThatGoesAwayWhileACommandRunsEndsBoth) {
   ASSERT_GT(pid, 0);
   session_->keys({"s"});
   ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
-  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  const auto child = pidIn("apu.pid");
   ASSERT_GT(child, 0);
   const pid_t childGroup = getpgid(child);
   session_->tmux({"kill-server"});
@@ -567,7 +596,7 @@ TEST_F(DemoTerminal, BreakWhileACommandRunsEndsTheCommandAndTheProgram) {
   ASSERT_TRUE(session_->waitForText("*Break*", 5)) << joined(session_->screen());
   answerReport();
   EXPECT_EQ(exitStatus(), 130);
-  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  const auto child = pidIn("apu.pid");
   ASSERT_GT(child, 0);
   EXPECT_TRUE(ends(child, 3));
   expectTerminalGivenBack();
@@ -578,7 +607,7 @@ TEST_F(DemoTerminal, CommandStillRunningEndsWithTheProgram) {
   start();
   session_->keys({"s"});
   ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
-  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  const auto child = pidIn("apu.pid");
   ASSERT_GT(child, 0);
   ASSERT_EQ(kill(programPid(), SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 128 + SIGTERM);
@@ -589,21 +618,11 @@ TEST_F(DemoTerminal, CommandStillRunningEndsWithTheProgram) {
 }
 
 TEST_F(DemoTerminal, PrintQueueStillRunningEndsWithTheProgram) {
-  fs::create_directory(dir_ / "bin");
-  writeScript(dir_ / "bin" / "lp",
-              "echo $$ > \"$LP_PIDS.lp\"; sleep 100000 & echo $! > \"$LP_PIDS.sleep\"; wait");
-  Launch launch;
-  launch.env = "PATH=" + shellQuote((dir_ / "bin").string() + ":/usr/bin:/bin") +
-               " LP_PIDS=" + shellQuote((dir_ / "pid").string());
-  start(launch);
-  session_->keys({"p", "q"});
-  for (int i = 0; i < 100 && readFile(dir_ / "pid.sleep").empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  ASSERT_TRUE(printToAHangingQueue());
   ASSERT_EQ(kill(programPid(), SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 128 + SIGTERM);
   for (const char* which : {"pid.lp", "pid.sleep"}) {
-    const auto pid = static_cast<pid_t>(std::atoi(readFile(dir_ / which).c_str()));
+    const auto pid = pidIn(which);
     ASSERT_GT(pid, 0) << which;
     const bool ended = ends(pid, 3);
     EXPECT_TRUE(ended) << which;
@@ -755,12 +774,8 @@ INSTANTIATE_TEST_SUITE_P(ProgramFiles, ExecFails,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DemoTerminal, PrintedLinesGoToThePrintQueueInUtf8) {
-  fs::create_directory(dir_ / "bin");
-  writeScript(dir_ / "bin" / "lp", "cat > \"$LP_JOB\"; echo 'request id is x-1 (1 file(s))'");
-  Launch launch;
-  launch.env = "PATH=" + shellQuote((dir_ / "bin").string() + ":/usr/bin:/bin") +
-               " LP_JOB=" + shellQuote((dir_ / "job").string());
-  start(launch);
+  startWithPrintQueue("cat > \"$LP_JOB\"; echo 'request id is x-1 (1 file(s))'",
+                      "LP_JOB=" + shellQuote((dir_ / "job").string()));
   session_->keys({"p", "q"});
   EXPECT_EQ(exitStatus(), 0);
   EXPECT_EQ(readFile(dir_ / "job"), "Tulostus: äö ÄÖ å ░▒▓ │┤╗\r\nKassa:  750.5 \r\n");
@@ -768,25 +783,13 @@ TEST_F(DemoTerminal, PrintedLinesGoToThePrintQueueInUtf8) {
 }
 
 TEST_F(DemoTerminal, BreakStopsAPrintQueueThatHangsAndEndsAllItStarted) {
-  fs::create_directory(dir_ / "bin");
-  writeScript(dir_ / "bin" / "lp",
-              "echo $$ > \"$LP_PIDS.lp\"; sleep 100000 & echo $! > \"$LP_PIDS.sleep\"; wait");
-  Launch launch;
-  launch.env = "PATH=" + shellQuote((dir_ / "bin").string() + ":/usr/bin:/bin") +
-               " LP_PIDS=" + shellQuote((dir_ / "pid").string());
-  start(launch);
-  session_->keys({"p", "q"});
-  const auto started = [&] { return !readFile(dir_ / "pid.sleep").empty(); };
-  for (int i = 0; i < 100 && !started(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(started());
+  ASSERT_TRUE(printToAHangingQueue());
   session_->keys({"C-c"});
   ASSERT_TRUE(session_->waitForText("*Break*", 5)) << joined(session_->screen());
   answerReport();
   EXPECT_EQ(exitStatus(), 130);
   for (const char* which : {"pid.lp", "pid.sleep"}) {
-    const auto pid = static_cast<pid_t>(std::atoi(readFile(dir_ / which).c_str()));
+    const auto pid = pidIn(which);
     EXPECT_TRUE(ends(pid, 3)) << which;
   }
   expectTerminalGivenBack();
