@@ -99,15 +99,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {{kActive, {"e", "100"}, 600, -100, 100}, {kDestroyed, {"30"}, 530, -30, 30}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// 600 mk in hand and 100 owed to the bank, of which `lastLoan` was the last
+// loan.
+GameState inDebt(GamePhase phase = kActive, float lastLoan = 100) {
+  GameState state = keskiState(phase);
+  state.cash = 600;
+  state.bank = -100;
+  state.lastLoan = lastLoan;
+  return state;
+}
+
 // Any answer but "k" or "e" leaves at once: the loan that the script would
 // type next is never asked for.
 TEST(BankScreen, OtherAnswersLeaveWithoutALoanPromptOrAnyChange) {
   for (const char* answer : {"K", "E", "kylla", "ei", "", "x"}) {
     SCOPED_TRACE(std::string("answer \"") + answer + "\"");
-    GameState state = keskiState();
-    state.cash = 600;
-    state.bank = -100;
-    state.lastLoan = 100;
+    GameState state = inDebt();
     ScriptedPlatform p;
     EXPECT_TRUE(isPlainStatus(visit(p, state, game::BankScreen, {answer, "70"})));
     EXPECT_EQ(p.pendingEvents(), 3u);  // "7", "0", Enter
@@ -140,10 +147,7 @@ TEST(BankScreen, QuestionScreenInLightGrey) {
 }
 
 TEST(BankScreen, CompetitorActiveLoanScreenStaysInTheBannersLightRed) {
-  GameState state = keskiState();
-  state.cash = 600;
-  state.bank = -100;
-  state.lastLoan = 100;
+  GameState state = inDebt();
   ScriptedPlatform p;
   visit(p, state, game::BankScreen, {"e", "150"});
   EXPECT_EQ(rowText(p.screen(), 13), "Sinulla on -100  velkaa.");
@@ -153,20 +157,14 @@ TEST(BankScreen, CompetitorActiveLoanScreenStaysInTheBannersLightRed) {
 }
 
 TEST(BankScreen, LoanScreenAfterARepaymentShowsTheFigureAlreadyRepaid) {
-  GameState state = keskiState();
-  state.cash = 600;
-  state.bank = -100;
-  state.lastLoan = 100;
+  GameState state = inDebt();
   ScriptedPlatform p;
   visit(p, state, game::BankScreen, {"k", "0"});
   EXPECT_EQ(rowText(p.screen(), 13), "Sinulla on  0  velkaa.");
 }
 
 TEST(BankScreen, CompetitorDestroyedShowsTheFigureAfterTheCollectionInLightGrey) {
-  GameState state = keskiState(kDestroyed);
-  state.cash = 600;
-  state.bank = -100;
-  state.lastLoan = 50;
+  GameState state = inDebt(kDestroyed, 50);
   ScriptedPlatform p;
   visit(p, state, game::BankScreen, {"150"});
   EXPECT_EQ(rowText(p.screen(), 13), "Sinulla on -50  velkaa .");

@@ -34,6 +34,23 @@ constexpr double kClockNeither = 12 * 3600.0 + 0.5;
 // The menu reseeds from the clock before it opens the offer; so do these.
 void reseedAsTheMenuDoes(Console& con) { con.reseed(con.clock()); }
 
+struct OfferAnswered {
+  ScriptedRun run;
+  bool returned = false;  // the offer went back to the game
+};
+
+// The offer, opened as the menu opens it, with `answer` typed at it.
+OfferAnswered answerTheOffer(ScriptedPlatform& p, GameState& state, const std::string& answer) {
+  OfferAnswered answered;
+  p.line(answer);
+  answered.run = runScripted(p, [&](Console& con) {
+    reseedAsTheMenuDoes(con);
+    game::SabotageScreen(con, state);
+    answered.returned = true;
+  });
+  return answered;
+}
+
 const Screen* findFrame(const ScriptedPlatform& p, const std::function<bool(const Screen&)>& f) {
   for (const Screen& s : p.frames) {
     if (f(s)) return &s;
@@ -105,25 +122,16 @@ TEST(SabotageOffer, EveryAnswerButASmallKGoesBackWithoutACharge) {
 TEST(SabotageOffer, BlanksAroundTheAnswerAreNotPartOfIt) {
   ScriptedPlatform p(kClockNeither);
   GameState state = keskiState();
-  p.line("  k  ");
-  const auto run = runScripted(p, [&](Console& con) {
-    reseedAsTheMenuDoes(con);
-    game::SabotageScreen(con, state);
-  });
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(answerTheOffer(p, state, "  k  ").run.status, 0);
   EXPECT_EQ(state.cash, 400);
 }
 
 TEST(SabotageAttempt, ADrawOfThreeEndsTheProgramOnTheOfferScreen) {
   ScriptedPlatform p(kClockNeither);
   GameState state = keskiState();
-  p.line("k");
-  const auto run = runScripted(p, [&](Console& con) {
-    reseedAsTheMenuDoes(con);
-    game::SabotageScreen(con, state);
-    ADD_FAILURE() << "the offer returned";
-  });
-  EXPECT_EQ(run.status, 0);
+  const OfferAnswered offer = answerTheOffer(p, state, "k");
+  EXPECT_FALSE(offer.returned) << "the offer returned";
+  EXPECT_EQ(offer.run.status, 0);
   EXPECT_EQ(state.cash, 400);
   EXPECT_EQ(state.sabotageOutcome, "");
   EXPECT_EQ(state.phase, GamePhase::CompetitorActive);
