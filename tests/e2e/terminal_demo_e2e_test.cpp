@@ -478,6 +478,15 @@ bool ends(pid_t pid, double timeoutSeconds) {
   }
 }
 
+// Expects the process to end within three seconds; one that has not is
+// killed, so that no test leaves it behind.
+void expectEnds(pid_t pid, const std::string& what) {
+  const bool ended = ends(pid, 3);
+  EXPECT_TRUE(ended) << what << " " << pid << ": "
+                     << readFile("/proc/" + std::to_string(pid) + "/stat");
+  if (!ended && pid > 0) kill(pid, SIGKILL);
+}
+
 TEST_F(DemoTerminal, TerminalThatGoesAwayWithoutAHangUpEndsTheProgram) {
   // In a session of its own the program gets no SIGHUP when the terminal
   // closes: only its input tells.
@@ -487,9 +496,7 @@ TEST_F(DemoTerminal, TerminalThatGoesAwayWithoutAHangUpEndsTheProgram) {
   const pid_t pid = programPid();
   ASSERT_GT(pid, 0);
   session_->tmux({"kill-server"});
-  const bool ended = ends(pid, 3);
-  EXPECT_TRUE(ended) << readFile("/proc/" + std::to_string(pid) + "/stat");
-  if (!ended) kill(pid, SIGKILL);
+  expectEnds(pid, "the program");
 }
 
 TEST_F(DemoTerminal, TerminalThatGoesAwayWhileACommandRunsEndsBoth) {
@@ -506,9 +513,7 @@ TEST_F(DemoTerminal, TerminalThatGoesAwayWhileACommandRunsEndsBoth) {
   const pid_t childGroup = getpgid(child);
   session_->tmux({"kill-server"});
   for (const pid_t p : {pid, child}) {
-    const bool ended = ends(p, 3);
-    EXPECT_TRUE(ended) << readFile("/proc/" + std::to_string(p) + "/stat");
-    if (!ended) kill(p, SIGKILL);
+    expectEnds(p, p == pid ? "the program" : "the command");
   }
   // Whatever the command started goes with it, even when the check failed.
   if (childGroup > 0 && childGroup != getpgrp()) kill(-childGroup, SIGKILL);
@@ -598,7 +603,7 @@ TEST_F(DemoTerminal, BreakWhileACommandRunsEndsTheCommandAndTheProgram) {
   EXPECT_EQ(exitStatus(), 130);
   const auto child = pidIn("apu.pid");
   ASSERT_GT(child, 0);
-  EXPECT_TRUE(ends(child, 3));
+  expectEnds(child, "the command");
   expectTerminalGivenBack();
 }
 
@@ -611,9 +616,7 @@ TEST_F(DemoTerminal, CommandStillRunningEndsWithTheProgram) {
   ASSERT_GT(child, 0);
   ASSERT_EQ(kill(programPid(), SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 128 + SIGTERM);
-  const bool ended = ends(child, 3);
-  EXPECT_TRUE(ended);
-  if (!ended) kill(child, SIGKILL);
+  expectEnds(child, "the command");
   expectNormalMode(readFile(dir_ / "r.stty"));
 }
 
@@ -624,9 +627,7 @@ TEST_F(DemoTerminal, PrintQueueStillRunningEndsWithTheProgram) {
   for (const char* which : {"pid.lp", "pid.sleep"}) {
     const auto pid = pidIn(which);
     ASSERT_GT(pid, 0) << which;
-    const bool ended = ends(pid, 3);
-    EXPECT_TRUE(ended) << which;
-    if (!ended) kill(pid, SIGKILL);
+    expectEnds(pid, which);
   }
 }
 
@@ -790,7 +791,7 @@ TEST_F(DemoTerminal, BreakStopsAPrintQueueThatHangsAndEndsAllItStarted) {
   EXPECT_EQ(exitStatus(), 130);
   for (const char* which : {"pid.lp", "pid.sleep"}) {
     const auto pid = pidIn(which);
-    EXPECT_TRUE(ends(pid, 3)) << which;
+    expectEnds(pid, which);
   }
   expectTerminalGivenBack();
 }
