@@ -7,12 +7,10 @@
 #include "run_scripted.h"
 #include "snapshot.h"
 
+namespace grilli::test {
 namespace {
 
 using console::Console;
-using grilli::test::rowText;
-using grilli::test::runScripted;
-using grilli::test::ScriptedPlatform;
 
 TEST(LineInput, PromptGetsQuestionMarkAndBlankAndTheLineEchoes) {
   ScriptedPlatform p;
@@ -72,7 +70,7 @@ TEST(LineInput, TextAnswerIsTrimmedAndACommaIsRefused) {
 
 TEST(LineInput, EditingRedrawsTheLineAndEnterLeavesTheCursorBelow) {
   ScriptedPlatform p;
-  p.key("1").key("2").key("3").key("\b").key("\b").key("9").key(grilli::test::enter());
+  p.key("1").key("2").key("3").key("\b").key("\b").key("9").key(enter());
   float got = 0;
   runScripted(p, [&](Console& con) {
     con.locate(5, 1);
@@ -118,3 +116,4 @@ TEST(LineInput, TypedLettersArriveAsCodePage437Bytes) {
 }
 
 }  // namespace
+}  // namespace grilli::test
