@@ -110,6 +110,15 @@ class DemoTerminal : public ProgramTerminal {
     return static_cast<pid_t>(std::atoi(children.c_str()));
   }
 
+  // Starts the demo in a session of its own, to which the terminal's going
+  // away sends no SIGHUP; the demo's process id.
+  pid_t startInASessionOfItsOwn() {
+    Launch launch;
+    launch.env = "setsid";
+    start(launch);
+    return programPid();
+  }
+
   // The process id that a script of the test wrote into `file`, or 0.
   pid_t pidIn(const std::string& file) const {
     return static_cast<pid_t>(std::atoi(readFile(dir_ / file).c_str()));
@@ -490,10 +499,7 @@ void expectEnds(pid_t pid, const std::string& what) {
 TEST_F(DemoTerminal, TerminalThatGoesAwayWithoutAHangUpEndsTheProgram) {
   // In a session of its own the program gets no SIGHUP when the terminal
   // closes: only its input tells.
-  Launch launch;
-  launch.env = "setsid";
-  start(launch);
-  const pid_t pid = programPid();
+  const pid_t pid = startInASessionOfItsOwn();
   ASSERT_GT(pid, 0);
   session_->tmux({"kill-server"});
   expectEnds(pid, "the program");
@@ -501,10 +507,7 @@ TEST_F(DemoTerminal, TerminalThatGoesAwayWithoutAHangUpEndsTheProgram) {
 
 TEST_F(DemoTerminal, TerminalThatGoesAwayWhileACommandRunsEndsBoth) {
   writeScript(dir_ / "apu", "echo $$ > apu.pid; echo APU; sleep 100000");
-  Launch launch;
-  launch.env = "setsid";
-  start(launch);
-  const pid_t pid = programPid();
+  const pid_t pid = startInASessionOfItsOwn();
   ASSERT_GT(pid, 0);
   session_->keys({"s"});
   ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
