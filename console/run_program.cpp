@@ -4,15 +4,25 @@ namespace console {
 
 namespace {
 
+// A run-time error or a Break reported on the screen, and the exit status
+// it ends the program with.
+int reportedError(Console& con, RuntimeErrorCode code) {
+  con.reportRuntimeError(code);
+  return kExitRuntimeError;
+}
+
+int reportedBreak(Console& con) {
+  con.reportBreak();
+  return kExitBreak;
+}
+
 int finishRun(Console& con, Platform& platform) {
   try {
     con.finishPrinter();
   } catch (const RuntimeError& e) {
-    con.reportRuntimeError(e.code);
-    return kExitRuntimeError;
+    return reportedError(con, e.code);
   } catch (const BreakRequested&) {
-    con.reportBreak();
-    return kExitBreak;
+    return reportedBreak(con);
   }
   platform.present(con.screen());
   return kExitNormal;
@@ -33,14 +43,11 @@ int runConsoleProgram(Platform& platform, const ProgramInfo& info,
       if (const int status = finishRun(con, platform); status != kExitNormal) return status;
       const ExecStatus status = platform.execProgram(replaced.file);
       if (status == ExecStatus::Ok) return kExitNormal;
-      con.reportRuntimeError(execFailureCode(status));
-      return kExitRuntimeError;
+      return reportedError(con, execFailureCode(status));
     } catch (const RuntimeError& e) {
-      con.reportRuntimeError(e.code);
-      return kExitRuntimeError;
+      return reportedError(con, e.code);
     } catch (const BreakRequested&) {
-      con.reportBreak();
-      return kExitBreak;
+      return reportedBreak(con);
     }
   } catch (const BreakRequested&) {
     // A second Break while a report waits for its key.

@@ -109,13 +109,11 @@ console::PrinterStatus PrintQueue::finish(const WaitHooks& hooks) {
     WaitHooks wait = hooks;
     wait.timeLimitSeconds = timeLimitSeconds_;
     const ChildResult r = runChild(launch, wait);
-    if (r.startError == ENOENT) {
+    const bool lpExitedCleanly =
+        r.startError == 0 && WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 0;
+    if (r.startError == ENOENT || r.end == ChildEnd::TimedOut) {
       status = console::PrinterStatus::NotReady;
-    } else if (r.end == ChildEnd::TimedOut) {
-      status = console::PrinterStatus::NotReady;
-    } else if (r.end == ChildEnd::Interrupted) {
-      status = console::PrinterStatus::Ok;
-    } else if (r.startError == 0 && WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 0) {
+    } else if (r.end == ChildEnd::Interrupted || lpExitedCleanly) {
       status = console::PrinterStatus::Ok;
     } else if (r.startError == 0) {
       status = lpFailureStatus(lpErrors(err));

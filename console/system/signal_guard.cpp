@@ -13,16 +13,16 @@ namespace sys {
 
 namespace {
 
-termios g_saved{};
-volatile sig_atomic_t g_haveSaved = 0;
-volatile sig_atomic_t g_holding = 0;
-volatile sig_atomic_t g_interrupt = 0;
-volatile sig_atomic_t g_resize = 0;
-volatile sig_atomic_t g_continued = 0;
-volatile sig_atomic_t g_child = 0;
-volatile sig_atomic_t g_childGroup = 0;
-char g_restore[SignalGuard::kMaxRestoreBytes];
-volatile sig_atomic_t g_restoreLength = 0;
+termios savedTerminalMode{};
+volatile sig_atomic_t haveSavedTerminalMode = 0;
+volatile sig_atomic_t holdingTerminal = 0;
+volatile sig_atomic_t interruptSeen = 0;
+volatile sig_atomic_t resizeSeen = 0;
+volatile sig_atomic_t continuedSeen = 0;
+volatile sig_atomic_t trackedChild = 0;
+volatile sig_atomic_t trackedChildOwnsGroup = 0;
+char restoreBytes[SignalGuard::kMaxRestoreBytes];
+volatile sig_atomic_t restoreLength = 0;
 
 // Signals whose default action ends the program and that a program can
 // catch. The real-time signals are added when the guard installs.
@@ -40,26 +40,26 @@ std::vector<int> guardedSignals() {
 }
 
 void giveDisplayBack() {
-  if (!g_holding) return;
-  const sig_atomic_t n = g_restoreLength;
+  if (!holdingTerminal) return;
+  const sig_atomic_t n = restoreLength;
   if (n > 0) {
-    [[maybe_unused]] const ssize_t w = write(STDOUT_FILENO, g_restore, static_cast<size_t>(n));
+    [[maybe_unused]] const ssize_t w = write(STDOUT_FILENO, restoreBytes, static_cast<size_t>(n));
   }
-  if (g_haveSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
+  if (haveSavedTerminalMode) tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminalMode);
 }
 
 // Sends a signal to the tracked child, and to its group when it has one of
 // its own (the child may not have made it yet: both are tried).
 void signalChild(int sig) {
-  const pid_t pid = g_child;
+  const pid_t pid = trackedChild;
   if (pid == 0) return;
-  if (g_childGroup) kill(-pid, sig);
+  if (trackedChildOwnsGroup) kill(-pid, sig);
   kill(pid, sig);
 }
 
 // Ends the tracked child: SIGTERM, a moment to go, then SIGKILL.
 void endTrackedChild() {
-  const pid_t pid = g_child;
+  const pid_t pid = trackedChild;
   if (pid == 0) return;
   signalChild(SIGTERM);
   for (int i = 0; i < 20; ++i) {
@@ -71,15 +71,15 @@ void endTrackedChild() {
   signalChild(SIGKILL);
 }
 
-void onInterrupt(int) { g_interrupt = 1; }
+void onInterrupt(int) { interruptSeen = 1; }
 
 void onResize(int) {
-  g_resize = 1;
+  resizeSeen = 1;
   signalChild(SIGWINCH);  // a child in a session of its own gets no SIGWINCH
 }
 
 void onContinue(int) {
-  g_continued = 1;
+  continuedSeen = 1;
   signalChild(SIGCONT);
 }
 
@@ -105,7 +105,7 @@ void onStop(int) {
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);  // stops here until SIGCONT
   sigaction(SIGTSTP, &ours, nullptr);
-  g_continued = 1;
+  continuedSeen = 1;
   signalChild(SIGCONT);
 }
 
@@ -144,7 +144,7 @@ void installOwn() {
 SignalGuard::SignalGuard() { installOwn(); }
 
 SignalGuard::~SignalGuard() {
-  g_holding = 0;
+  holdingTerminal = 0;
   setAll(SIG_DFL);
 }
 
@@ -152,45 +152,45 @@ void SignalGuard::suspend() { setAll(SIG_DFL); }
 void SignalGuard::resume() { installOwn(); }
 
 void SignalGuard::saveTerminalMode() {
-  if (tcgetattr(STDIN_FILENO, &g_saved) == 0) g_haveSaved = 1;
+  if (tcgetattr(STDIN_FILENO, &savedTerminalMode) == 0) haveSavedTerminalMode = 1;
 }
 
 void SignalGuard::setRestoreSequence(std::string_view bytes) {
-  g_restoreLength = 0;
-  const std::size_t n = bytes.size() < sizeof g_restore ? bytes.size() : sizeof g_restore;
-  std::memcpy(g_restore, bytes.data(), n);
-  g_restoreLength = static_cast<sig_atomic_t>(n);
+  restoreLength = 0;
+  const std::size_t n = bytes.size() < sizeof restoreBytes ? bytes.size() : sizeof restoreBytes;
+  std::memcpy(restoreBytes, bytes.data(), n);
+  restoreLength = static_cast<sig_atomic_t>(n);
 }
 
-void SignalGuard::setHolding(bool holding) { g_holding = holding ? 1 : 0; }
+void SignalGuard::setHolding(bool holding) { holdingTerminal = holding ? 1 : 0; }
 
 bool SignalGuard::takeResize() {
-  const bool was = g_resize != 0;
-  g_resize = 0;
+  const bool was = resizeSeen != 0;
+  resizeSeen = 0;
   return was;
 }
 
-bool SignalGuard::interruptPending() { return g_interrupt != 0; }
+bool SignalGuard::interruptPending() { return interruptSeen != 0; }
 
 bool SignalGuard::takeInterrupt() {
-  const bool was = g_interrupt != 0;
-  g_interrupt = 0;
+  const bool was = interruptSeen != 0;
+  interruptSeen = 0;
   return was;
 }
 
 bool SignalGuard::takeContinued() {
-  const bool was = g_continued != 0;
-  g_continued = 0;
+  const bool was = continuedSeen != 0;
+  continuedSeen = 0;
   return was;
 }
 
 void trackChild(pid_t pid, bool ownGroup) {
-  g_child = 0;
-  g_childGroup = ownGroup ? 1 : 0;
-  g_child = pid;
+  trackedChild = 0;
+  trackedChildOwnsGroup = ownGroup ? 1 : 0;
+  trackedChild = pid;
 }
 
-void untrackChild() { g_child = 0; }
+void untrackChild() { trackedChild = 0; }
 
 void resetSignalsInChild() {
   struct sigaction dfl {};

@@ -51,7 +51,7 @@ std::vector<std::string> wrapWords(std::string_view text, int width);
 
 class FrameRenderer {
  public:
-  explicit FrameRenderer(GlyphTable glyphs) : glyphs_(std::move(glyphs)) {}
+  explicit FrameRenderer(const GlyphTable& glyphs) : glyphs_(glyphs) {}
 
   void setShape(const TerminalShape& shape);
   const TerminalShape& shape() const { return shape_; }

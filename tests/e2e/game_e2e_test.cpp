@@ -5,57 +5,37 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 
-#include "exit_report.h"
+#include "program_terminal.h"
 #include "test_files.h"
-#include "tmux_session.h"
 
 #ifndef GRILLI_GAME_DIR
 #error "GRILLI_GAME_DIR must name the game directory"
 #endif
 
+namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::joined;
-using e2e::readFile;
-using e2e::rowOf;
-using e2e::shellQuote;
-using e2e::TmuxSession;
-using grilli::test::ExitReport;
-using grilli::test::TempDir;
-using grilli::test::writeScript;
 
 const std::string kGameDir = GRILLI_GAME_DIR;
 
-class GameTerminal : public testing::Test {
+class GameTerminal : public ProgramTerminal {
  protected:
-  GameTerminal() {
+  GameTerminal() : ProgramTerminal("grilli-game") {
     // A print queue of our own: lp copies its job into a file.
     fs::create_directory(dir_ / "bin");
     writeScript(dir_ / "bin" / "lp", "cat > " + shellQuote((dir_ / "job").string()));
   }
 
   void start(const std::string& program) {
-    const std::string command =
-        report_.command("env LC_ALL=C.UTF-8 PATH=" + shellQuote((dir_ / "bin").string()) +
-                        ":\"$PATH\" " + shellQuote(kGameDir + "/" + program));
-    session_ = std::make_unique<TmuxSession>(command, TmuxSession::Options{80, 25, "/"});
+    startProgram("PATH=" + shellQuote((dir_ / "bin").string()) + ":\"$PATH\" " +
+                     shellQuote(kGameDir + "/" + program),
+                 TmuxSession::Options{80, 25, "/"});
   }
-
-  bool waitFor(const std::string& text, double seconds = 10) {
-    return session_->waitForText(text, seconds);
-  }
-
-  // The session ends before its directory goes.
-  TempDir temp_{"grilli-game"};
-  const fs::path dir_ = temp_.path();
-  ExitReport report_{dir_ / "r"};
-  std::unique_ptr<TmuxSession> session_;
 };
 
 TEST_F(GameTerminal, EscAtTheFirstScreenLeavesTheCreditsWithThePromptBelow) {
@@ -106,3 +86,4 @@ TEST_F(GameTerminal, AWonGameIsPrintedThroughThePrintQueue) {
 }
 
 }  // namespace
+}  // namespace e2e

@@ -7,31 +7,22 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 
-#include "exit_report.h"
-#include "test_files.h"
-#include "tmux_session.h"
+#include "program_terminal.h"
 
 #ifndef GRILLI_GAME_DIR
 #error "GRILLI_GAME_DIR must name the game directory"
 #endif
 
+namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using e2e::joined;
-using e2e::readFile;
-using e2e::rowOf;
-using e2e::shellQuote;
-using e2e::TmuxSession;
-using grilli::test::ExitReport;
-using grilli::test::TempDir;
 
 const std::string kGameDir = GRILLI_GAME_DIR;
 const std::string kIntro = "NAKKI  ÖKÄ-COLA";  // the stand in nakki.anm
@@ -42,19 +33,17 @@ double secondsSince(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-class LauncherTerminal : public testing::Test {
+class LauncherTerminal : public ProgramTerminal {
  protected:
+  LauncherTerminal() : ProgramTerminal("grilli-launcher") {}
+
   // Runs `program` (with `args`) from the root directory, far from its own,
   // and reports its end; `env` are extra NAME=value words. Its standard
   // error, and that of the commands it runs, goes to the file "r.stderr".
   void start(const std::string& program, const std::string& args = "", const std::string& env = "",
              int rows = 25) {
-    const std::string command =
-        report_.command("env LC_ALL=C.UTF-8 " + env + " " + shellQuote(program) + " " + args);
-    session_ = std::make_unique<TmuxSession>(command, TmuxSession::Options{80, rows, "/"});
+    startProgram(env + " " + shellQuote(program) + " " + args, TmuxSession::Options{80, rows, "/"});
   }
-
-  std::string errors() const { return report_.errors(); }
 
   // A game directory of its own with only the named files of the built one.
   std::string partialGameDir(std::initializer_list<const char*> files) {
@@ -63,22 +52,6 @@ class LauncherTerminal : public testing::Test {
     for (const char* f : files) fs::copy_file(fs::path(kGameDir) / f, game / f);
     return (game / "launcher").string();
   }
-
-  bool waitFor(const std::string& text, double seconds = 10) {
-    return session_->waitForText(text, seconds);
-  }
-
-  int exitStatus(double timeoutSeconds = 10) {
-    const std::optional<int> status = report_.status(timeoutSeconds);
-    if (!status) ADD_FAILURE() << "the program did not end:\n" << joined(session_->screen());
-    return status.value_or(-1);
-  }
-
-  // The session ends before its directory goes.
-  TempDir temp_{"grilli-launcher"};
-  const fs::path dir_ = temp_.path();
-  ExitReport report_{dir_ / "r"};
-  std::unique_ptr<TmuxSession> session_;
 };
 
 TEST_F(LauncherTerminal, FromTheIntroThroughTheMenuToKeskiWithFiveHundredMarks) {
@@ -196,3 +169,4 @@ TEST_F(LauncherTerminal, ThePlayerAloneEndsOnAKeyAndGivesTheTerminalBack) {
 }
 
 }  // namespace
+}  // namespace e2e

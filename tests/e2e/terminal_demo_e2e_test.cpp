@@ -10,27 +10,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <thread>
 
 #include "cp437.h"
-#include "exit_report.h"
 #include "glyphs.h"
+#include "program_terminal.h"
 #include "test_files.h"
-#include "tmux_session.h"
 
+namespace e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::joined;
-using e2e::readFile;
-using e2e::rowOf;
-using e2e::shellQuote;
-using e2e::TmuxSession;
-using grilli::test::ExitReport;
-using grilli::test::TempDir;
-using grilli::test::writeScript;
 
 const std::string kTitle = "Päätteen koe: merkit, värit ja näppäimet";
 
@@ -68,7 +59,7 @@ void expectNormalMode(const std::string& stty) {
 
 // A directory of the program's own with the demo in it, as the game
 // directory holds the game's programs, and a terminal running it.
-class DemoTerminal : public testing::Test {
+class DemoTerminal : public ProgramTerminal {
  protected:
   struct Launch {
     int cols = 80;
@@ -78,23 +69,16 @@ class DemoTerminal : public testing::Test {
     std::string waitFor = "Näppäimet:";
   };
 
-  DemoTerminal() { fs::copy_file(GRILLI_TERMINAL_DEMO, dir_ / "demo"); }
+  DemoTerminal() : ProgramTerminal("grilli-e2e") {
+    fs::copy_file(GRILLI_TERMINAL_DEMO, dir_ / "demo");
+  }
 
   void start(const Launch& launch) {
-    const std::string command = report_.command("env LC_ALL=C.UTF-8 " + launch.env + " " +
-                                                shellQuote((dir_ / "demo").string()));
-    session_ = std::make_unique<TmuxSession>(
-        command, TmuxSession::Options{launch.cols, launch.rows, launch.cwd});
-    ASSERT_TRUE(session_->waitForText(launch.waitFor)) << joined(session_->screen());
+    startProgram(launch.env + " " + shellQuote((dir_ / "demo").string()),
+                 TmuxSession::Options{launch.cols, launch.rows, launch.cwd});
+    ASSERT_TRUE(waitFor(launch.waitFor)) << joined(session_->screen());
   }
   void start() { start(Launch{}); }
-
-  // The exit status the program ended with, once it has ended.
-  int exitStatus(double timeoutSeconds = 10) {
-    const std::optional<int> status = report_.status(timeoutSeconds);
-    if (!status) ADD_FAILURE() << "the program did not end:\n" << joined(session_->screen());
-    return status.value_or(-1);
-  }
 
   // After the end: the terminal's mode and cursor are back, no alternate
   // screen was used, and the prompt stands below the emulated screen.
@@ -126,6 +110,44 @@ class DemoTerminal : public testing::Test {
     return static_cast<pid_t>(std::atoi(children.c_str()));
   }
 
+  // Starts the demo in a session of its own, to which the terminal's going
+  // away sends no SIGHUP; the demo's process id.
+  pid_t startInASessionOfItsOwn() {
+    Launch launch;
+    launch.env = "setsid";
+    start(launch);
+    return programPid();
+  }
+
+  // The process id that a script of the test wrote into `file`, or 0.
+  pid_t pidIn(const std::string& file) const {
+    return static_cast<pid_t>(std::atoi(readFile(dir_ / file).c_str()));
+  }
+
+  // Starts the demo with a print queue of the test's own: an lp that runs
+  // `lpBody`; `env` are more NAME=value words for the program.
+  void startWithPrintQueue(const std::string& lpBody, const std::string& env) {
+    fs::create_directory(dir_ / "bin");
+    writeScript(dir_ / "bin" / "lp", lpBody);
+    Launch launch;
+    launch.env = "PATH=" + shellQuote((dir_ / "bin").string() + ":/usr/bin:/bin") + " " + env;
+    start(launch);
+  }
+
+  // Prints to a print queue that hangs, and waits until it has started: its
+  // lp and the sleep lp started write their ids to "pid.lp" and "pid.sleep".
+  bool printToAHangingQueue() {
+    startWithPrintQueue(
+        "echo $$ > \"$LP_PIDS.lp\"; sleep 100000 & echo $! > \"$LP_PIDS.sleep\"; wait",
+        "LP_PIDS=" + shellQuote((dir_ / "pid").string()));
+    session_->keys({"p", "q"});
+    const auto started = [&] { return pidIn("pid.sleep") > 0; };
+    for (int i = 0; i < 100 && !started(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return started();
+  }
+
   // Waits for the demo's last key line.
   bool lastKey(int n, const std::string& hex) {
     const std::string want = "Viimeisin: #" + std::to_string(n) + " " + hex;
@@ -141,12 +163,6 @@ class DemoTerminal : public testing::Test {
         },
         5);
   }
-
-  // The session ends before its directory goes.
-  TempDir temp_{"grilli-e2e"};
-  const fs::path dir_ = temp_.path();
-  ExitReport report_{dir_ / "r"};
-  std::unique_ptr<TmuxSession> session_;
 };
 
 // ---- what the screen shows ------------------------------------------------------------
@@ -471,37 +487,36 @@ bool ends(pid_t pid, double timeoutSeconds) {
   }
 }
 
+// Expects the process to end within three seconds; one that has not is
+// killed, so that no test leaves it behind.
+void expectEnds(pid_t pid, const std::string& what) {
+  const bool ended = ends(pid, 3);
+  EXPECT_TRUE(ended) << what << " " << pid << ": "
+                     << readFile("/proc/" + std::to_string(pid) + "/stat");
+  if (!ended && pid > 0) kill(pid, SIGKILL);
+}
+
 TEST_F(DemoTerminal, TerminalThatGoesAwayWithoutAHangUpEndsTheProgram) {
   // In a session of its own the program gets no SIGHUP when the terminal
   // closes: only its input tells.
-  Launch launch;
-  launch.env = "setsid";
-  start(launch);
-  const pid_t pid = programPid();
+  const pid_t pid = startInASessionOfItsOwn();
   ASSERT_GT(pid, 0);
   session_->tmux({"kill-server"});
-  const bool ended = ends(pid, 3);
-  EXPECT_TRUE(ended) << readFile("/proc/" + std::to_string(pid) + "/stat");
-  if (!ended) kill(pid, SIGKILL);
+  expectEnds(pid, "the program");
 }
 
 TEST_F(DemoTerminal, TerminalThatGoesAwayWhileACommandRunsEndsBoth) {
   writeScript(dir_ / "apu", "echo $$ > apu.pid; echo APU; sleep 100000");
-  Launch launch;
-  launch.env = "setsid";
-  start(launch);
-  const pid_t pid = programPid();
+  const pid_t pid = startInASessionOfItsOwn();
   ASSERT_GT(pid, 0);
   session_->keys({"s"});
   ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
-  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  const auto child = pidIn("apu.pid");
   ASSERT_GT(child, 0);
   const pid_t childGroup = getpgid(child);
   session_->tmux({"kill-server"});
   for (const pid_t p : {pid, child}) {
-    const bool ended = ends(p, 3);
-    EXPECT_TRUE(ended) << readFile("/proc/" + std::to_string(p) + "/stat");
-    if (!ended) kill(p, SIGKILL);
+    expectEnds(p, p == pid ? "the program" : "the command");
   }
   // Whatever the command started goes with it, even when the check failed.
   if (childGroup > 0 && childGroup != getpgrp()) kill(-childGroup, SIGKILL);
@@ -511,7 +526,7 @@ TEST_F(DemoTerminal, TerminalThatGoesAwayWhileACommandRunsEndsBoth) {
 char processState(pid_t pid) {
   const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
   const std::size_t paren = stat.rfind(')');
-  return paren == std::string::npos || paren + 2 >= stat.size() ? 0 : stat[paren + 2];
+  return paren == std::string::npos || paren + 2 >= stat.size() ? '\0' : stat[paren + 2];
 }
 
 bool reachesState(pid_t pid, char state) {
@@ -589,9 +604,9 @@ TEST_F(DemoTerminal, BreakWhileACommandRunsEndsTheCommandAndTheProgram) {
   ASSERT_TRUE(session_->waitForText("*Break*", 5)) << joined(session_->screen());
   answerReport();
   EXPECT_EQ(exitStatus(), 130);
-  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  const auto child = pidIn("apu.pid");
   ASSERT_GT(child, 0);
-  EXPECT_TRUE(ends(child, 3));
+  expectEnds(child, "the command");
   expectTerminalGivenBack();
 }
 
@@ -600,36 +615,22 @@ TEST_F(DemoTerminal, CommandStillRunningEndsWithTheProgram) {
   start();
   session_->keys({"s"});
   ASSERT_TRUE(session_->waitForText("APU")) << joined(session_->screen());
-  const auto child = static_cast<pid_t>(std::atoi(readFile(dir_ / "apu.pid").c_str()));
+  const auto child = pidIn("apu.pid");
   ASSERT_GT(child, 0);
   ASSERT_EQ(kill(programPid(), SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 128 + SIGTERM);
-  const bool ended = ends(child, 3);
-  EXPECT_TRUE(ended);
-  if (!ended) kill(child, SIGKILL);
+  expectEnds(child, "the command");
   expectNormalMode(readFile(dir_ / "r.stty"));
 }
 
 TEST_F(DemoTerminal, PrintQueueStillRunningEndsWithTheProgram) {
-  fs::create_directory(dir_ / "bin");
-  writeScript(dir_ / "bin" / "lp",
-              "echo $$ > \"$LP_PIDS.lp\"; sleep 100000 & echo $! > \"$LP_PIDS.sleep\"; wait");
-  Launch launch;
-  launch.env = "PATH=" + shellQuote((dir_ / "bin").string() + ":/usr/bin:/bin") +
-               " LP_PIDS=" + shellQuote((dir_ / "pid").string());
-  start(launch);
-  session_->keys({"p", "q"});
-  for (int i = 0; i < 100 && readFile(dir_ / "pid.sleep").empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  ASSERT_TRUE(printToAHangingQueue());
   ASSERT_EQ(kill(programPid(), SIGTERM), 0);
   EXPECT_EQ(exitStatus(), 128 + SIGTERM);
   for (const char* which : {"pid.lp", "pid.sleep"}) {
-    const auto pid = static_cast<pid_t>(std::atoi(readFile(dir_ / which).c_str()));
+    const auto pid = pidIn(which);
     ASSERT_GT(pid, 0) << which;
-    const bool ended = ends(pid, 3);
-    EXPECT_TRUE(ended) << which;
-    if (!ended) kill(pid, SIGKILL);
+    expectEnds(pid, which);
   }
 }
 
@@ -777,12 +778,8 @@ INSTANTIATE_TEST_SUITE_P(ProgramFiles, ExecFails,
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(DemoTerminal, PrintedLinesGoToThePrintQueueInUtf8) {
-  fs::create_directory(dir_ / "bin");
-  writeScript(dir_ / "bin" / "lp", "cat > \"$LP_JOB\"; echo 'request id is x-1 (1 file(s))'");
-  Launch launch;
-  launch.env = "PATH=" + shellQuote((dir_ / "bin").string() + ":/usr/bin:/bin") +
-               " LP_JOB=" + shellQuote((dir_ / "job").string());
-  start(launch);
+  startWithPrintQueue("cat > \"$LP_JOB\"; echo 'request id is x-1 (1 file(s))'",
+                      "LP_JOB=" + shellQuote((dir_ / "job").string()));
   session_->keys({"p", "q"});
   EXPECT_EQ(exitStatus(), 0);
   EXPECT_EQ(readFile(dir_ / "job"), "Tulostus: äö ÄÖ å ░▒▓ │┤╗\r\nKassa:  750.5 \r\n");
@@ -790,26 +787,14 @@ TEST_F(DemoTerminal, PrintedLinesGoToThePrintQueueInUtf8) {
 }
 
 TEST_F(DemoTerminal, BreakStopsAPrintQueueThatHangsAndEndsAllItStarted) {
-  fs::create_directory(dir_ / "bin");
-  writeScript(dir_ / "bin" / "lp",
-              "echo $$ > \"$LP_PIDS.lp\"; sleep 100000 & echo $! > \"$LP_PIDS.sleep\"; wait");
-  Launch launch;
-  launch.env = "PATH=" + shellQuote((dir_ / "bin").string() + ":/usr/bin:/bin") +
-               " LP_PIDS=" + shellQuote((dir_ / "pid").string());
-  start(launch);
-  session_->keys({"p", "q"});
-  const auto started = [&] { return !readFile(dir_ / "pid.sleep").empty(); };
-  for (int i = 0; i < 100 && !started(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(started());
+  ASSERT_TRUE(printToAHangingQueue());
   session_->keys({"C-c"});
   ASSERT_TRUE(session_->waitForText("*Break*", 5)) << joined(session_->screen());
   answerReport();
   EXPECT_EQ(exitStatus(), 130);
   for (const char* which : {"pid.lp", "pid.sleep"}) {
-    const auto pid = static_cast<pid_t>(std::atoi(readFile(dir_ / which).c_str()));
-    EXPECT_TRUE(ends(pid, 3)) << which;
+    const auto pid = pidIn(which);
+    expectEnds(pid, which);
   }
   expectTerminalGivenBack();
 }
@@ -845,3 +830,4 @@ TEST_F(DemoTerminal, TonesPlayForTheirExactLength) {
 }
 
 }  // namespace
+}  // namespace e2e

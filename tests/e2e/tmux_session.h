@@ -21,6 +21,7 @@ CommandResult runCommand(const std::vector<std::string>& argv);
 
 using grilli::test::readFile;
 using grilli::test::shellQuote;
+using grilli::test::writeScript;
 
 class TmuxSession {
  public:

@@ -5,67 +5,29 @@
 // package test after it installs the package; not a CTest, as it needs the
 // game installed.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <thread>
 
-#include "exit_report.h"
-#include "tmux_session.h"
+#include "program_terminal.h"
 
+namespace e2e {
 namespace {
-
-namespace fs = std::filesystem;
-using e2e::joined;
-using e2e::readFile;
-using e2e::rowOf;
-using e2e::shellQuote;
-using e2e::TmuxSession;
 
 std::string installedCommand() {
   const char* command = std::getenv("GRILLI_COMMAND");
   return command && *command ? command : "/usr/games/ossin-grillikoju";
 }
 
-class InstalledGame : public testing::Test {
+class InstalledGame : public ProgramTerminal {
  protected:
-  InstalledGame() {
-    char name[] = "/tmp/grilli-installed-XXXXXX";
-    dir_ = mkdtemp(name);
-  }
-  ~InstalledGame() override {
-    session_.reset();
-    fs::remove_all(dir_);
-  }
+  InstalledGame() : ProgramTerminal("grilli-installed") {}
 
-  // Runs the command with `args` in the test's own directory, and reports
-  // its end in the files "r.status" and "r.stderr" there.
+  // Runs the command with `args` in the test's own directory.
   void start(const std::string& args) {
-    const std::string command = grilli::test::ExitReport(dir_ / "r").command(
-        "env LC_ALL=C.UTF-8 " + shellQuote(installedCommand()) + " " + args);
-    session_ = std::make_unique<TmuxSession>(command, TmuxSession::Options{80, 25, dir_.string()});
+    startProgram(shellQuote(installedCommand()) + " " + args,
+                 TmuxSession::Options{80, 25, dir_.string()});
   }
-
-  bool waitFor(const std::string& text, double seconds = 10) {
-    return session_->waitForText(text, seconds);
-  }
-
-  int exitStatus() {
-    for (int i = 0; i < 250 && !fs::exists(dir_ / "r.status"); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const std::string status = readFile(dir_ / "r.status");
-    if (status.empty()) ADD_FAILURE() << "the game did not end:\n" << joined(session_->screen());
-    return status.empty() ? -1 : std::atoi(status.c_str());
-  }
-
-  fs::path dir_;
-  std::unique_ptr<TmuxSession> session_;
 };
 
 TEST_F(InstalledGame, TheLauncherPlaysItsIntroShowsTheRulesAndTheMenuAndStartsALevel) {
@@ -81,7 +43,7 @@ TEST_F(InstalledGame, TheLauncherPlaysItsIntroShowsTheRulesAndTheMenuAndStartsAL
   session_->keys({"Escape"});
   EXPECT_EQ(exitStatus(), 0);
   EXPECT_TRUE(waitFor("Hyviä jatkoja toivoo Grillitiimi")) << joined(session_->screen());
-  EXPECT_EQ(readFile(dir_ / "r.stderr"), "");
+  EXPECT_EQ(errors(), "");
 }
 
 TEST_F(InstalledGame, ALevelOnTheCommandLineStartsWithItsCash) {
@@ -93,3 +55,4 @@ TEST_F(InstalledGame, ALevelOnTheCommandLineStartsWithItsCash) {
 }
 
 }  // namespace
+}  // namespace e2e

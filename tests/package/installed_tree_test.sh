@@ -6,15 +6,7 @@
 # For that the programs are replaced by stand-ins that print how they were
 # started.
 #   tests/package/installed_tree_test.sh BUILD_DIR
-set -u
-build=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/check_common.sh"
 
 cmake --install "$build" --prefix "$tmp/usr" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 share=$tmp/usr/share
@@ -29,8 +21,6 @@ appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml >"$tmp/as.out" 2
 [ "$(MANPATH=$share/man man -w ossin-grillikoju 2>&1)" = "$share/man/man6/ossin-grillikoju.6.gz" ] ||
   fail "man -w finds the page in section 6"
 
-# The width and height in a PNG file's header.
-pngSize() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
 for size in 16 22 24 32 48 64 128 256; do
   icon=$share/icons/hicolor/${size}x$size/apps/ossin-grillikoju.png
   [ "$(pngSize "$icon" 2>/dev/null)" = "${size}x$size" ] || fail "icon $icon is ${size}x$size"
@@ -141,5 +131,4 @@ runDetached --window
 [ "$status" -eq 1 ] && grep -q "no window" <<<"$err" ||
   fail "--window without the window program: status 1 and why, got $status, '$err'"
 
-[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
-echo "all checks passed"
+finish

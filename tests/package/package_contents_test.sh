@@ -6,15 +6,7 @@
 # come from dpkg-shlibdeps and printing is only recommended. The metainfo's
 # screenshot has the size the metainfo gives.
 #   tests/package/package_contents_test.sh BUILD_DIR
-set -u
-build=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/check_common.sh"
 
 cpack --config "$build/CPackConfig.cmake" -B "$tmp" >"$tmp/cpack.log" 2>&1 ||
   { cat "$tmp/cpack.log"; echo "FAIL: cpack"; exit 1; }
@@ -84,14 +76,11 @@ done < <(find "$tree" -type l -print0)
 zcat "$tree/usr/share/doc/ossin-grillikoju/changelog.gz" | head -1 |
   grep -q '^ossin-grillikoju (1.5) ' || fail "the changelog starts with this version"
 
-# The width and height in a PNG file's header.
-pngSize() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 " " $7 * 256 + $8 }'; }
 metainfo=$tree/usr/share/metainfo/org.example.grillikoju.metainfo.xml
 shot=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">.*/\([^/<]*\)</image>.*|\1 \2 \3|p' "$metainfo")
 read -r width height name <<<"$shot"
 [ -f "$build/screenshots/$name" ] || fail "the build made the screenshot $name"
-[ "$(pngSize "$build/screenshots/$name")" = "$width $height" ] ||
+[ "$(pngSize "$build/screenshots/$name")" = "${width}x$height" ] ||
   fail "the screenshot is ${width}x$height as the metainfo says"
 
-[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
-echo "all checks passed"
+finish

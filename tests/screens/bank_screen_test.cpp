@@ -4,22 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "snapshot.h"
+#include "screen_test.h"
 #include "trading_visit.h"
 
+namespace grilli::test {
 namespace {
-
-using game::GamePhase;
-using game::GameState;
-using grilli::test::expectGolden;
-using grilli::test::isPlainStatus;
-using grilli::test::rowText;
-using grilli::test::ScriptedPlatform;
-using grilli::test::snapshot;
-using grilli::test::visit;
-
-constexpr GamePhase kActive = GamePhase::CompetitorActive;
-constexpr GamePhase kDestroyed = GamePhase::CompetitorDestroyed;
 
 // One visit: its phase, the lines typed, and the figures after it.
 struct Visit {
@@ -40,7 +29,7 @@ class BankSequence : public testing::TestWithParam<Sequence> {};
 
 TEST_P(BankSequence, FiguresAfterEachVisit) {
   const Sequence& seq = GetParam();
-  GameState state = game::startingState(game::kKeski);
+  GameState state = keskiState();
   state.cash = seq.cash;
   state.bank = seq.bank;
   state.lastLoan = seq.lastLoan;
@@ -110,15 +99,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {{kActive, {"e", "100"}, 600, -100, 100}, {kDestroyed, {"30"}, 530, -30, 30}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// 600 mk in hand and 100 owed to the bank, of which `lastLoan` was the last
+// loan.
+GameState inDebt(GamePhase phase = kActive, float lastLoan = 100) {
+  GameState state = keskiState(phase);
+  state.cash = 600;
+  state.bank = -100;
+  state.lastLoan = lastLoan;
+  return state;
+}
+
 // Any answer but "k" or "e" leaves at once: the loan that the script would
 // type next is never asked for.
 TEST(BankScreen, OtherAnswersLeaveWithoutALoanPromptOrAnyChange) {
   for (const char* answer : {"K", "E", "kylla", "ei", "", "x"}) {
     SCOPED_TRACE(std::string("answer \"") + answer + "\"");
-    GameState state = game::startingState(game::kKeski);
-    state.cash = 600;
-    state.bank = -100;
-    state.lastLoan = 100;
+    GameState state = inDebt();
     ScriptedPlatform p;
     EXPECT_TRUE(isPlainStatus(visit(p, state, game::BankScreen, {answer, "70"})));
     EXPECT_EQ(p.pendingEvents(), 3u);  // "7", "0", Enter
@@ -142,7 +138,7 @@ void expectBodyColor(const console::Screen& screen, int color) {
 }
 
 TEST(BankScreen, QuestionScreenInLightGrey) {
-  GameState state = game::startingState(game::kKeski);
+  GameState state = keskiState();
   ScriptedPlatform p;
   EXPECT_FALSE(visit(p, state, game::BankScreen, {}).has_value());
   EXPECT_EQ(rowText(p.screen(), 13), "Haluatko maksaa velkasi? (k/e)?");
@@ -151,10 +147,7 @@ TEST(BankScreen, QuestionScreenInLightGrey) {
 }
 
 TEST(BankScreen, CompetitorActiveLoanScreenStaysInTheBannersLightRed) {
-  GameState state = game::startingState(game::kKeski);
-  state.cash = 600;
-  state.bank = -100;
-  state.lastLoan = 100;
+  GameState state = inDebt();
   ScriptedPlatform p;
   visit(p, state, game::BankScreen, {"e", "150"});
   EXPECT_EQ(rowText(p.screen(), 13), "Sinulla on -100  velkaa.");
@@ -164,21 +157,14 @@ TEST(BankScreen, CompetitorActiveLoanScreenStaysInTheBannersLightRed) {
 }
 
 TEST(BankScreen, LoanScreenAfterARepaymentShowsTheFigureAlreadyRepaid) {
-  GameState state = game::startingState(game::kKeski);
-  state.cash = 600;
-  state.bank = -100;
-  state.lastLoan = 100;
+  GameState state = inDebt();
   ScriptedPlatform p;
   visit(p, state, game::BankScreen, {"k", "0"});
   EXPECT_EQ(rowText(p.screen(), 13), "Sinulla on  0  velkaa.");
 }
 
 TEST(BankScreen, CompetitorDestroyedShowsTheFigureAfterTheCollectionInLightGrey) {
-  GameState state = game::startingState(game::kKeski);
-  state.phase = kDestroyed;
-  state.cash = 600;
-  state.bank = -100;
-  state.lastLoan = 50;
+  GameState state = inDebt(kDestroyed, 50);
   ScriptedPlatform p;
   visit(p, state, game::BankScreen, {"150"});
   EXPECT_EQ(rowText(p.screen(), 13), "Sinulla on -50  velkaa .");
@@ -187,3 +173,4 @@ TEST(BankScreen, CompetitorDestroyedShowsTheFigureAfterTheCollectionInLightGrey)
 }
 
 }  // namespace
+}  // namespace grilli::test

@@ -4,17 +4,10 @@
 
 #include "banner.h"
 #include "credits.h"
-#include "run_scripted.h"
-#include "snapshot.h"
+#include "screen_test.h"
 
+namespace grilli::test {
 namespace {
-
-using console::Console;
-using grilli::test::expectGolden;
-using grilli::test::rowText;
-using grilli::test::runScripted;
-using grilli::test::ScriptedPlatform;
-using grilli::test::snapshot;
 
 console::Screen bannerOn(content::BannerVariant variant,
                          const std::function<void(Console&)>& before = {}) {
@@ -109,3 +102,4 @@ TEST(ClosingCredits, LauncherFarewellEndsWithAFullStop) {
 }
 
 }  // namespace
+}  // namespace grilli::test

@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "cp437.h"
-#include "run_scripted.h"
-#include "screens.h"
-#include "snapshot.h"
+#include "screen_test.h"
 
+namespace grilli::test {
 namespace {
 
 using console::Screen;
-using grilli::test::rowText;
-using grilli::test::runScripted;
-using grilli::test::ScriptedPlatform;
 
 // At this clock the menu's two draws and the sabotage's draw give an
 // attempt that the neighbours do not notice (r = 0.624), under a sunny sky.
@@ -168,3 +164,4 @@ TEST(CompetitorDestroyedPlay, EveryMenuKeyAfterTheCompetitorsFall) {
 }
 
 }  // namespace
+}  // namespace grilli::test

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "screen_test.h"
 
 #include <cctype>
 #include <cstdint>
@@ -8,22 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "run_scripted.h"
-#include "screens.h"
-#include "snapshot.h"
-
+namespace grilli::test {
 namespace {
-
-using console::Console;
-using game::GamePhase;
-using game::GameState;
-using game::Next;
-using game::ScreenId;
-using grilli::test::expectGolden;
-using grilli::test::rowText;
-using grilli::test::runScripted;
-using grilli::test::ScriptedPlatform;
-using grilli::test::snapshot;
 
 // On a machine that has not been reseeded the day's five values of `random`
 // give these draws (worked out by hand from the random rule), so the customer
@@ -48,8 +35,7 @@ void runDay(Day& day, GameState& state) {
 }
 
 GameState stateFor(GamePhase phase, float price, const char* weather, const char* mood) {
-  GameState state = game::startingState(game::kKeski);
-  state.phase = phase;
+  GameState state = keskiState(phase);
   state.hotDogPrice = price;
   state.weather = cp437::fromUtf8(weather);
   state.competitorMood = cp437::fromUtf8(mood);
@@ -63,9 +49,6 @@ struct CustomerCase {
   const char* mood;
   float customers;
 };
-
-constexpr GamePhase kActive = GamePhase::CompetitorActive;
-constexpr GamePhase kDestroyed = GamePhase::CompetitorDestroyed;
 
 // A text of the table as a part of a test name: letters and digits, Ä and Ö
 // without their dots, a blank as "_", the empty text as `empty`.
@@ -311,3 +294,4 @@ TEST(DaySimulation, ACommandInterpreterThatCannotStartEndsTheProgramBeforeTheSal
 }
 
 }  // namespace
+}  // namespace grilli::test

@@ -7,21 +7,14 @@
 #include <vector>
 
 #include "console.h"
-#include "run_scripted.h"
-#include "snapshot.h"
+#include "screen_test.h"
 
+namespace grilli::test {
 namespace {
 
 using console::ExecStatus;
 using console::Key;
 using console::ShellStatus;
-using grilli::test::esc;
-using grilli::test::expectGolden;
-using grilli::test::rowText;
-using grilli::test::runScripted;
-using grilli::test::ScriptedPlatform;
-using grilli::test::ScriptedRun;
-using grilli::test::snapshot;
 
 const console::ProgramInfo kInfo{"LAUNCHER"};
 
@@ -148,3 +141,4 @@ TEST(Launcher, ACommandInterpreterThatCannotStartIsARunTimeError) {
 }
 
 }  // namespace
+}  // namespace grilli::test

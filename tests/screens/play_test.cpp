@@ -13,22 +13,19 @@
 #include "console.h"
 #include "play_program.h"
 #include "player.h"
-#include "run_scripted.h"
 #include "scenes.h"
-#include "snapshot.h"
+#include "screen_test.h"
 #include "test_files.h"
 
 #ifndef GRILLI_GAME_DIR
 #error "GRILLI_GAME_DIR must name the game directory"
 #endif
 
+namespace grilli::test {
 namespace {
 
 namespace fs = std::filesystem;
 using console::Key;
-using grilli::test::rowText;
-using grilli::test::runScripted;
-using grilli::test::ScriptedPlatform;
 
 // A fresh directory for the files of one test, removed afterwards.
 class PlayerTest : public ::testing::Test {
@@ -202,3 +199,4 @@ TEST(GameAnimations, AreBuiltAndPlayAFewSecondsToTheirLastFrame) {
 }
 
 }  // namespace
+}  // namespace grilli::test

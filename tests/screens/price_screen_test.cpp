@@ -4,19 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "snapshot.h"
+#include "screen_test.h"
 #include "trading_visit.h"
 
+namespace grilli::test {
 namespace {
-
-using game::GamePhase;
-using game::GameState;
-using grilli::test::expectGolden;
-using grilli::test::isPlainStatus;
-using grilli::test::rowText;
-using grilli::test::ScriptedPlatform;
-using grilli::test::snapshot;
-using grilli::test::visit;
 
 struct PriceCase {
   const char* name;
@@ -32,8 +24,7 @@ class PriceEntry : public testing::TestWithParam<PriceCase> {};
 // as the next line's price being stored.
 TEST_P(PriceEntry, StoresTheFirstPriceNotAboveNine) {
   for (GamePhase phase : {GamePhase::CompetitorActive, GamePhase::CompetitorDestroyed}) {
-    GameState state = game::startingState(game::kKeski);
-    state.phase = phase;
+    GameState state = keskiState(phase);
     ScriptedPlatform p;
     const auto next = visit(p, state, game::PriceScreen, GetParam().lines);
     EXPECT_TRUE(isPlainStatus(next));
@@ -52,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(PriceScreen, RefusedPriceRedrawsTheScreenWithTheOldPriceAndNoMessage) {
-  GameState state = game::startingState(game::kKeski);
+  GameState state = keskiState();
   state.hotDogPrice = 4.5f;
   ScriptedPlatform p;
   const auto next = visit(p, state, game::PriceScreen, {"10"});
@@ -64,17 +55,17 @@ TEST(PriceScreen, RefusedPriceRedrawsTheScreenWithTheOldPriceAndNoMessage) {
 }
 
 TEST(PriceScreen, LooksTheSameInBothPhases) {
-  GameState a = game::startingState(game::kKeski);
+  GameState a = keskiState();
   ScriptedPlatform pa;
   visit(pa, a, game::PriceScreen, {"2.5"});
   EXPECT_EQ(rowText(pa.screen(), 20), "Ja mikähän olisi uusi nakkien hinta ?? 2.5");
   expectGolden("price_screen", snapshot(pa.screen()));
 
-  GameState b = game::startingState(game::kKeski);
-  b.phase = GamePhase::CompetitorDestroyed;
+  GameState b = keskiState(kDestroyed);
   ScriptedPlatform pb;
   visit(pb, b, game::PriceScreen, {"2.5"});
   EXPECT_EQ(snapshot(pb.screen()), snapshot(pa.screen()));
 }
 
 }  // namespace
+}  // namespace grilli::test

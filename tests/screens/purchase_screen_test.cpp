@@ -6,20 +6,13 @@
 #include <vector>
 
 #include "purchase_items.h"
-#include "snapshot.h"
+#include "screen_test.h"
 #include "trading_visit.h"
 
+namespace grilli::test {
 namespace {
 
-using game::GamePhase;
-using game::GameState;
 using game::Supply;
-using grilli::test::expectGolden;
-using grilli::test::isPlainStatus;
-using grilli::test::rowText;
-using grilli::test::ScriptedPlatform;
-using grilli::test::snapshot;
-using grilli::test::visit;
 
 struct Item {
   const char* name;
@@ -30,9 +23,6 @@ struct Item {
 };
 
 void PrintTo(const Item& c, std::ostream* os) { *os << c.name; }
-
-constexpr GamePhase kActive = GamePhase::CompetitorActive;
-constexpr GamePhase kDestroyed = GamePhase::CompetitorDestroyed;
 
 const Item kItems[] = {
     {"HotDogsCompetitorActive", Supply::HotDogs, kActive, &GameState::hotDogs, 1},
@@ -48,12 +38,6 @@ const Item kItems[] = {
     {"NapkinsCompetitorDestroyed", Supply::Napkins, kDestroyed, &GameState::napkins, 1},
     {"IceCubesCompetitorDestroyed", Supply::IceCubes, kDestroyed, &GameState::iceCubes, 1},
 };
-
-GameState startIn(GamePhase phase) {
-  GameState state = game::startingState(game::kKeski);  // 500 mk, 10 of each
-  state.phase = phase;
-  return state;
-}
 
 grilli::test::TradingScreen screenFor(Supply supply) {
   return [supply](console::Console& con, GameState& s) {
@@ -75,7 +59,7 @@ TEST_P(Purchase, AddsTheQuantityToTheStockAndTakesItsCostFromTheCash) {
   const Item& item = GetParam();
   for (const Quantity& q : kQuantities) {
     SCOPED_TRACE("typed \"" + q.typed + "\"");
-    GameState state = startIn(item.phase);
+    GameState state = keskiState(item.phase);
     const GameState before = state;
     ScriptedPlatform p;
     const auto next = visit(p, state, screenFor(item.supply), {q.typed});
@@ -96,7 +80,7 @@ TEST_P(Purchase, AddsTheQuantityToTheStockAndTakesItsCostFromTheCash) {
 
 TEST_P(Purchase, ASecondPurchaseAddsToTheFirst) {
   const Item& item = GetParam();
-  GameState state = startIn(item.phase);
+  GameState state = keskiState(item.phase);
   ScriptedPlatform first, second;
   visit(first, state, screenFor(item.supply), {"3"});
   const auto next = visit(second, state, screenFor(item.supply), {"4"});
@@ -107,7 +91,7 @@ TEST_P(Purchase, ASecondPurchaseAddsToTheFirst) {
 
 TEST_P(Purchase, AMalformedLineIsAskedAgainAndBooksNothing) {
   const Item& item = GetParam();
-  GameState state = startIn(item.phase);
+  GameState state = keskiState(item.phase);
   ScriptedPlatform p;
   EXPECT_FALSE(visit(p, state, screenFor(item.supply), {"kaksi"}).has_value());
   EXPECT_EQ(state.*item.stock, 10);
@@ -118,7 +102,7 @@ TEST_P(Purchase, AMalformedLineIsAskedAgainAndBooksNothing) {
 // later purchase the other way round gives a figure that is not a number.
 TEST_P(Purchase, CostsBeyondTheSingleRangeDoNotCrash) {
   const Item& item = GetParam();
-  GameState state = startIn(item.phase);
+  GameState state = keskiState(item.phase);
   ScriptedPlatform p1, p2, p3;
   EXPECT_TRUE(isPlainStatus(visit(p1, state, screenFor(item.supply), {"3E38"})));
   EXPECT_TRUE(isPlainStatus(visit(p2, state, screenFor(item.supply), {"3E38"})));
@@ -150,7 +134,7 @@ TEST(PurchaseScreen, EachItemsScreenInBothPhases) {
   };
   for (const Look& look : looks) {
     SCOPED_TRACE(look.golden);
-    GameState a = startIn(kActive), b = startIn(kDestroyed);
+    GameState a = keskiState(kActive), b = keskiState(kDestroyed);
     ScriptedPlatform pa, pb;
     visit(pa, a, screenFor(look.supply), {"3"});
     visit(pb, b, screenFor(look.supply), {"3"});
@@ -165,10 +149,11 @@ TEST(PurchaseScreen, EachItemsScreenInBothPhases) {
 }
 
 TEST(PurchaseScreen, APromptWithItsOwnQuestionMarkShowsTwo) {
-  GameState state = startIn(kActive);
+  GameState state = keskiState(kActive);
   ScriptedPlatform p;
   visit(p, state, screenFor(Supply::HotDogs), {"5"});
   EXPECT_EQ(rowText(p.screen(), 16), "Kunka monta nakkia ostat ?? 5");
 }
 
 }  // namespace
+}  // namespace grilli::test

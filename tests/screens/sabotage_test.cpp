@@ -12,26 +12,15 @@
 #include <vector>
 
 #include "cp437.h"
-#include "run_scripted.h"
-#include "screens.h"
-#include "snapshot.h"
+#include "screen_test.h"
 #include "timing.h"
 
 using namespace cp437::literals;
 
+namespace grilli::test {
 namespace {
 
-using console::Console;
 using console::Screen;
-using game::GamePhase;
-using game::GameState;
-using game::Next;
-using game::ScreenId;
-using grilli::test::expectGolden;
-using grilli::test::rowText;
-using grilli::test::runScripted;
-using grilli::test::ScriptedPlatform;
-using grilli::test::snapshot;
 
 const std::string kPressEnter = "Paina enteriä jatkaaksesi.";
 const std::string kPrompt = "Miten ois? (k/e)? ";
@@ -44,6 +33,23 @@ constexpr double kClockNeither = 12 * 3600.0 + 0.5;
 
 // The menu reseeds from the clock before it opens the offer; so do these.
 void reseedAsTheMenuDoes(Console& con) { con.reseed(con.clock()); }
+
+struct OfferAnswered {
+  ScriptedRun run;
+  bool returned = false;  // the offer went back to the game
+};
+
+// The offer, opened as the menu opens it, with `answer` typed at it.
+OfferAnswered answerTheOffer(ScriptedPlatform& p, GameState& state, const std::string& answer) {
+  OfferAnswered answered;
+  p.line(answer);
+  answered.run = runScripted(p, [&](Console& con) {
+    reseedAsTheMenuDoes(con);
+    game::SabotageScreen(con, state);
+    answered.returned = true;
+  });
+  return answered;
+}
 
 const Screen* findFrame(const ScriptedPlatform& p, const std::function<bool(const Screen&)>& f) {
   for (const Screen& s : p.frames) {
@@ -85,7 +91,7 @@ TEST(SabotageDraw, ThreeOutcomesSplitAtAQuarterAndThreeQuarters) {
 
 TEST(SabotageOffer, ShowsTheOfferAndAsks) {
   ScriptedPlatform p;
-  GameState state = game::startingState(game::kKeski);
+  GameState state = keskiState();
   const auto run = runScripted(p, [&](Console& con) { game::SabotageScreen(con, state); });
   EXPECT_TRUE(run.exhausted());
   expectGolden("sabotage_offer", snapshot(p.screen()));
@@ -95,7 +101,7 @@ TEST(SabotageOffer, EveryAnswerButASmallKGoesBackWithoutACharge) {
   const char* answers[] = {"K", "e", "", "kk", "ok", "\"k \""};
   for (const char* answer : answers) {
     ScriptedPlatform p;
-    GameState state = game::startingState(game::kKeski);
+    GameState state = keskiState();
     std::optional<Next> next;
     std::uint32_t seedBefore = 0, seedAfter = 0;
     p.line(answer);
@@ -115,26 +121,17 @@ TEST(SabotageOffer, EveryAnswerButASmallKGoesBackWithoutACharge) {
 
 TEST(SabotageOffer, BlanksAroundTheAnswerAreNotPartOfIt) {
   ScriptedPlatform p(kClockNeither);
-  GameState state = game::startingState(game::kKeski);
-  p.line("  k  ");
-  const auto run = runScripted(p, [&](Console& con) {
-    reseedAsTheMenuDoes(con);
-    game::SabotageScreen(con, state);
-  });
-  EXPECT_EQ(run.status, 0);
+  GameState state = keskiState();
+  EXPECT_EQ(answerTheOffer(p, state, "  k  ").run.status, 0);
   EXPECT_EQ(state.cash, 400);
 }
 
 TEST(SabotageAttempt, ADrawOfThreeEndsTheProgramOnTheOfferScreen) {
   ScriptedPlatform p(kClockNeither);
-  GameState state = game::startingState(game::kKeski);
-  p.line("k");
-  const auto run = runScripted(p, [&](Console& con) {
-    reseedAsTheMenuDoes(con);
-    game::SabotageScreen(con, state);
-    ADD_FAILURE() << "the offer returned";
-  });
-  EXPECT_EQ(run.status, 0);
+  GameState state = keskiState();
+  const OfferAnswered offer = answerTheOffer(p, state, "k");
+  EXPECT_FALSE(offer.returned) << "the offer returned";
+  EXPECT_EQ(offer.run.status, 0);
   EXPECT_EQ(state.cash, 400);
   EXPECT_EQ(state.sabotageOutcome, "");
   EXPECT_EQ(state.phase, GamePhase::CompetitorActive);
@@ -313,8 +310,7 @@ TEST(PoliceSiren, PlaysEverySweepBackToBackAtItsOwnLength) {
 TEST(NoMatches, ChangesNothingAndLeavesTheKeyForTheMenu) {
   ScriptedPlatform p;
   p.recordFrames = true;
-  GameState state = game::startingState(game::kKeski);
-  state.phase = GamePhase::CompetitorDestroyed;
+  GameState state = keskiState(kDestroyed);
   state.cash = 1234;
   state.weather = "SATEINEN";
   const GameState before = state;
@@ -341,3 +337,4 @@ TEST(NoMatches, ChangesNothingAndLeavesTheKeyForTheMenu) {
 }
 
 }  // namespace
+}  // namespace grilli::test

@@ -5,23 +5,10 @@
 #include <vector>
 
 #include "random_source.h"
-#include "run_scripted.h"
-#include "screens.h"
-#include "snapshot.h"
+#include "screen_test.h"
 
+namespace grilli::test {
 namespace {
-
-using console::Console;
-using game::GamePhase;
-using game::GameState;
-using game::Next;
-using game::ScreenId;
-using grilli::test::esc;
-using grilli::test::expectGolden;
-using grilli::test::rowText;
-using grilli::test::runScripted;
-using grilli::test::ScriptedPlatform;
-using grilli::test::snapshot;
 
 // Clock values (seconds since midnight) whose two draws on a fresh machine
 // give the mood and weather values named beside them, worked out by hand
@@ -119,7 +106,7 @@ TEST(StatusScreen, DrawsArePinnedByTheClockAndZeroKeepsTheOldText) {
         << c.clock;
 
     // A later screen keeps the earlier texts wherever it draws 0.
-    GameState state = game::startingState(game::kKeski);
+    GameState state = keskiState();
     state.competitorMood = cp437::fromUtf8("IHAN KÄDELLEEN");
     state.weather = "SATEINEN";
     ScriptedPlatform later(c.clock);
@@ -156,8 +143,7 @@ TEST(StatusScreen, MenuKeysLeadToTheirScreensInBothPhases) {
   };
   for (const DispatchCase& c : cases) {
     for (GamePhase phase : {GamePhase::CompetitorActive, GamePhase::CompetitorDestroyed}) {
-      GameState state = game::startingState(game::kKeski);
-      state.phase = phase;
+      GameState state = keskiState(phase);
       ScriptedPlatform p;
       p.idleLimit = 1;
       p.key(c.key);
@@ -172,7 +158,7 @@ TEST(StatusScreen, MenuKeysLeadToTheirScreensInBothPhases) {
 }
 
 TEST(StatusScreen, OtherKeysAreIgnoredAndTheLoopGoesOn) {
-  GameState state = game::startingState(game::kKeski);
+  GameState state = keskiState();
   ScriptedPlatform p;
   p.idleLimit = 1;
   // Letters, Enter, 0, a function key, the keypad's extended 9 (PgUp), a
@@ -195,7 +181,7 @@ TEST(StatusScreen, OtherKeysAreIgnoredAndTheLoopGoesOn) {
 TEST(StatusScreen, AKeyTypedAheadIsTakenAtTheFirstPass) {
   // Typed while the day's report waited: the report takes the first key and
   // the status screen after it finds the second one already waiting.
-  GameState state = game::startingState(game::kKeski);
+  GameState state = keskiState();
   state.weather = "SATEINEN";
   state.competitorMood = "KIVASTI";
   ScriptedPlatform p(kClockMood2Weather1);
@@ -216,7 +202,7 @@ TEST(StatusScreen, AKeyTypedAheadIsTakenAtTheFirstPass) {
 }
 
 TEST(StatusScreen, WaitingChangesNothingOnTheScreen) {
-  GameState state = game::startingState(game::kKeski);
+  GameState state = keskiState();
   ScriptedPlatform p(kClockMood3Weather2);
   p.recordFrames = true;
   p.idleLimit = 5;
@@ -307,3 +293,4 @@ TEST(GameRun, ADayThatReachesTheGoalLeadsThroughTheWinScreenToTheEnd) {
 }
 
 }  // namespace
+}  // namespace grilli::test

@@ -8,21 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "run_scripted.h"
-#include "screens.h"
-#include "snapshot.h"
+#include "screen_test.h"
 
 using namespace cp437::literals;
 
+namespace grilli::test {
 namespace {
-
-using game::GamePhase;
-using game::GameState;
-using game::Next;
-using game::ScreenId;
-using grilli::test::rowText;
-using grilli::test::runScripted;
-using grilli::test::ScriptedPlatform;
 
 // A menu key pressed, or a line typed at a prompt.
 struct Step {
@@ -83,8 +74,7 @@ TEST_P(TradingPlay, CompetitorDestroyedFromTheStatusScreen) {
   const Play& play = GetParam();
   ScriptedPlatform p;
   script(p, play.stepsDestroyed.empty() ? play.stepsActive : play.stepsDestroyed);
-  GameState state = game::startingState(game::kKeski);
-  state.phase = GamePhase::CompetitorDestroyed;
+  GameState state = keskiState(kDestroyed);
   state.weather = "SELVÄ"_cp.str();
   EXPECT_TRUE(runScripted(p, [&](console::Console& con) {
                 game::runScreens(con, state, game::toStatus());
@@ -168,3 +158,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
+}  // namespace grilli::test

@@ -3,25 +3,13 @@
 #include <string>
 
 #include "credits.h"
-#include "run_scripted.h"
-#include "screens.h"
-#include "snapshot.h"
+#include "screen_test.h"
 
+namespace grilli::test {
 namespace {
 
-using console::Console;
-using game::GamePhase;
-using game::GameState;
-using grilli::test::expectGolden;
-using grilli::test::rowText;
-using grilli::test::runScripted;
-using grilli::test::ScriptedPlatform;
-using grilli::test::ScriptedRun;
-using grilli::test::snapshot;
-
 GameState wonState(GamePhase phase) {
-  GameState state = game::startingState(game::kKeski);
-  state.phase = phase;
+  GameState state = keskiState(phase);
   state.cash = 1734.5f;
   state.bank = -200;
   state.hotDogs = -13;
@@ -173,3 +161,4 @@ TEST(WinScreen, APrinterThatIsNotReadyEndsTheProgramWithItsError) {
 }
 
 }  // namespace
+}  // namespace grilli::test

@@ -8,11 +8,10 @@
 #include "run_scripted.h"
 #include "timing.h"
 
+namespace grilli::test {
 namespace {
 
 using console::Console;
-using grilli::test::runScripted;
-using grilli::test::ScriptedPlatform;
 
 TEST(Keyboard, KeysComeInOrderWithTypeAheadAndExtendedKeys) {
   ScriptedPlatform p;
@@ -198,3 +197,4 @@ TEST(Clock, SecondsSinceMidnightInTicksAndHundredths) {
 }
 
 }  // namespace
+}  // namespace grilli::test

@@ -1,17 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console.h"
 #include "run_scripted.h"
 #include "snapshot.h"
 
+namespace grilli::test {
 namespace {
 
 using console::Console;
-using grilli::test::rowText;
-using grilli::test::runScripted;
-using grilli::test::ScriptedPlatform;
 
 TEST(LineInput, PromptGetsQuestionMarkAndBlankAndTheLineEchoes) {
   ScriptedPlatform p;
@@ -27,33 +26,33 @@ TEST(LineInput, PromptGetsQuestionMarkAndBlankAndTheLineEchoes) {
   EXPECT_EQ(rowText(p.screen(), 16), "Kunka monta nakkia ostat ?? 12");
 }
 
-TEST(LineInput, RefusedLineShowsRedoFromStartAndAsksAgain) {
-  ScriptedPlatform p;
-  p.line("12abc").line("7");
-  float got = -1;
-  runScripted(p, [&](Console& con) {
-    con.locate(10, 1);
-    got = con.inputNumber("Hinta");
-  });
-  EXPECT_EQ(got, 7);
-  EXPECT_EQ(rowText(p.screen(), 10), "Hinta? 12abc");
-  EXPECT_EQ(rowText(p.screen(), 11), "");
-  EXPECT_EQ(rowText(p.screen(), 12), "Redo from start");
-  EXPECT_EQ(rowText(p.screen(), 13), "Hinta? 7");
-}
+// A refused number line stays on its row, the reasons follow below it after
+// a blank row, and the prompt comes again under them.
+struct Refusal {
+  std::string line;
+  std::vector<std::string> below;
+};
 
-TEST(LineInput, OverflowIsShownBeforeRedoFromStart) {
-  ScriptedPlatform p;
-  p.line("1E39").line("1");
-  runScripted(p, [&](Console& con) {
-    con.locate(10, 1);
-    con.inputNumber("N");
-  });
-  EXPECT_EQ(rowText(p.screen(), 10), "N? 1E39");
-  EXPECT_EQ(rowText(p.screen(), 11), "");
-  EXPECT_EQ(rowText(p.screen(), 12), "Overflow");
-  EXPECT_EQ(rowText(p.screen(), 13), "Redo from start");
-  EXPECT_EQ(rowText(p.screen(), 14), "N? 1");
+TEST(LineInput, ARefusedNumberShowsWhyAndAsksAgain) {
+  const Refusal refusals[] = {
+      {"12abc", {"", "Redo from start"}},
+      {"1E39", {"", "Overflow", "Redo from start"}},  // beyond the single range
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.line);
+    ScriptedPlatform p;
+    p.line(r.line).line("7");
+    float got = -1;
+    runScripted(p, [&](Console& con) {
+      con.locate(10, 1);
+      got = con.inputNumber("Hinta");
+    });
+    EXPECT_EQ(got, 7);
+    EXPECT_EQ(rowText(p.screen(), 10), "Hinta? " + r.line);
+    int row = 11;
+    for (const std::string& text : r.below) EXPECT_EQ(rowText(p.screen(), row++), text);
+    EXPECT_EQ(rowText(p.screen(), row), "Hinta? 7");
+  }
 }
 
 TEST(LineInput, TextAnswerIsTrimmedAndACommaIsRefused) {
@@ -71,7 +70,7 @@ TEST(LineInput, TextAnswerIsTrimmedAndACommaIsRefused) {
 
 TEST(LineInput, EditingRedrawsTheLineAndEnterLeavesTheCursorBelow) {
   ScriptedPlatform p;
-  p.key("1").key("2").key("3").key("\b").key("\b").key("9").key(grilli::test::enter());
+  p.key("1").key("2").key("3").key("\b").key("\b").key("9").key(enter());
   float got = 0;
   runScripted(p, [&](Console& con) {
     con.locate(5, 1);
@@ -117,3 +116,4 @@ TEST(LineInput, TypedLettersArriveAsCodePage437Bytes) {
 }
 
 }  // namespace
+}  // namespace grilli::test

@@ -17,12 +17,12 @@
 #include "snapshot.h"
 #include "test_files.h"
 
+namespace grilli::test {
 namespace {
 
 namespace fs = std::filesystem;
 using console::RuntimeErrorCode;
 using console::Console;
-using grilli::test::ScriptedPlatform;
 
 // 768 numbers, one per line with CR LF.
 std::string onePerLine(const std::vector<int>& values) {
@@ -60,7 +60,7 @@ std::string fullScreenImage() { return header(0xFD, 0xA000, 0, 0xFA00) + fullScr
 // The loader looks files up by base name; each test writes its pair into a
 // directory of its own and works from there, as the game does from its own.
 struct PictureLoaderTest : ::testing::Test {
-  grilli::test::TempDir temp{"grilli-picture"};
+  TempDir temp{"grilli-picture"};
   const fs::path dir = temp.path();
   fs::path previous;
   ScriptedPlatform platform;
@@ -301,13 +301,14 @@ TEST_F(PictureLoaderTest, ABreakStopsALongRead) {
 TEST(PictureLoaderReport, AMissingPictureIsReportedOnTheTextScreen) {
   ScriptedPlatform p;
   p.key("x", 2.0);
-  const auto run = grilli::test::runScripted(p, [](Console& con) {
+  const auto run = runScripted(p, [](Console& con) {
     con.setScreenMode(console::ScreenMode::Graphics320x200);
     content::PictureLoader(con, "/nonexistent-directory/tuho");
   });
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(p.screen().mode, console::ScreenMode::Text);
-  EXPECT_EQ(grilli::test::rowText(p.screen(), 2), "File not found in module TEST");
+  EXPECT_EQ(rowText(p.screen(), 2), "File not found in module TEST");
 }
 
 }  // namespace
+}  // namespace grilli::test

@@ -6,13 +6,11 @@
 #include "run_scripted.h"
 #include "snapshot.h"
 
+namespace grilli::test {
 namespace {
 
 using console::Console;
 using console::PrinterStatus;
-using grilli::test::rowText;
-using grilli::test::runScripted;
-using grilli::test::ScriptedPlatform;
 
 TEST(Printer, FormatsLikeTheScreenWithCrLfAndWidth80) {
   ScriptedPlatform p;
@@ -202,3 +200,4 @@ TEST(Palette, PortsProgramTheDacLikeTheVgaDoes) {
 }
 
 }  // namespace
+}  // namespace grilli::test

@@ -8,11 +8,10 @@
 #include "scripted_platform.h"
 #include "snapshot.h"
 
+namespace grilli::test {
 namespace {
 
 using console::Console;
-using grilli::test::rowText;
-using grilli::test::ScriptedPlatform;
 
 struct TextOutput : ::testing::Test {
   ScriptedPlatform platform;
@@ -167,3 +166,4 @@ TEST(BlankCells, OnlyTheBlankAnd00h7FhFFhShowNothing) {
 }
 
 }  // namespace
+}  // namespace grilli::test
