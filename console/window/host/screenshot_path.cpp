@@ -14,7 +14,7 @@ std::string picturesDirFromUserDirs(std::string_view userDirs, const std::string
     const std::size_t end = line.find('"', kKey.size());
     if (end == std::string::npos) continue;
     std::string value = line.substr(kKey.size(), end - kKey.size());
-    if (value.starts_with("$HOME")) value = home + value.substr(5);
+    if (value.starts_with("$HOME")) value.replace(0, 5, home);
     // A pictures directory that is the home directory itself means none.
     if (value.starts_with("/") && value != home && value != home + "/") found = value;
   }
@@ -30,7 +30,7 @@ std::string picturesDir(const std::function<const char*(const char*)>& getenv) {
   if (in) {
     std::stringstream text;
     text << in.rdbuf();
-    const std::string dir = picturesDirFromUserDirs(text.str(), home);
+    std::string dir = picturesDirFromUserDirs(text.str(), home);
     if (!dir.empty()) return dir;
   }
   return home + "/Pictures";
