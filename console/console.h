@@ -165,7 +165,7 @@ class Console {
   void finishPrinter();
 
  private:
-  void step();  // checks for a Break; every operation starts with it
+  void step();           // checks for a Break; every operation starts with it
   void stepWhileBusy();  // takes the keys that came meanwhile, then steps
   void refill(double maxSeconds);
   std::string readLine();

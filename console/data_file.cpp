@@ -16,13 +16,10 @@ namespace {
 RuntimeErrorCode openFailureCode(int error) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR:
-      return RuntimeErrorCode::FileNotFound;
+    case ENOTDIR: return RuntimeErrorCode::FileNotFound;
     case EMFILE:
-    case ENFILE:
-      return RuntimeErrorCode::TooManyFiles;
-    default:
-      return RuntimeErrorCode::PathFileAccess;
+    case ENFILE: return RuntimeErrorCode::TooManyFiles;
+    default: return RuntimeErrorCode::PathFileAccess;
   }
 }
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "data_file.h"
 #include "console.h"
+#include "data_file.h"
 #include "screen.h"
 
 namespace console {

@@ -31,13 +31,13 @@ void ArrestSequence(console::Console& con, GameState&) {
       });
   PoliceSiren(con);
   content::printLines(con, {
-                      {15, ""},
-                      {16, ""},
-                      {17, "Poliisit tunkeutuvat kioskiisi ja pidättävät sinut !!!"_cp},
-                      {18, "Siinä huomaa että rikos ei kannata."_cp},
-                      {19, ""},
-                      {20, "Peli on loppunut !"},
-                  });
+                               {15, ""},
+                               {16, ""},
+                               {17, "Poliisit tunkeutuvat kioskiisi ja pidättävät sinut !!!"_cp},
+                               {18, "Siinä huomaa että rikos ei kannata."_cp},
+                               {19, ""},
+                               {20, "Peli on loppunut !"},
+                           });
   con.pause(8);
   content::printLines(con, {{21, ""}});
   con.clearScreen();

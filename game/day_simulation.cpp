@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "customer_table.h"
 #include "console.h"
+#include "customer_table.h"
 #include "screens.h"
 
 using namespace cp437::literals;

@@ -41,8 +41,7 @@ Next show(console::Console& con, GameState& state, const Next& next) {
     case ScreenId::Day: return DaySimulation(con, state);
     case ScreenId::ArrestSequence:
     case ScreenId::Win:
-    case ScreenId::Credits:
-      endWith(con, state, next.id);
+    case ScreenId::Credits: endWith(con, state, next.id);
   }
   endWith(con, state, ScreenId::Credits);
 }

@@ -1,8 +1,8 @@
 // One source, three programs: the build names the program, and its row of
 // the difficulty levels gives the starting cash and the module name.
 #include "difficulty_levels.h"
-#include "screens.h"
 #include "program_entry.h"
+#include "screens.h"
 
 #ifndef GRILLI_PROGRAM_NAME
 #error "GRILLI_PROGRAM_NAME must be defined by the build"
@@ -12,5 +12,5 @@ int main() {
   static constexpr game::GameBuild kBuild =
       game::gameBuild(content::difficultyLevel(GRILLI_PROGRAM_NAME));
   return entry::runOnPlatform({kBuild.moduleName},
-                             [](console::Console& con) { game::runGame(con, kBuild); });
+                              [](console::Console& con) { game::runGame(con, kBuild); });
 }

@@ -53,10 +53,11 @@ int sabotageDraw(float r) {
 
 Next SabotageScreen(console::Console& con, GameState& state) {
   openTradingPage(con, kSabotageHeading, kSabotageUnderline);
-  content::printLines(con, {
-                      {13, "Noniin, nyt ollaan itse asiassa , jos haluat tuhota vihollisesi olet"},
-                      {14, "oikeassa paikassa ! Sabotaasi maksaa 100mk."},
-                  });
+  content::printLines(
+      con, {
+               {13, "Noniin, nyt ollaan itse asiassa , jos haluat tuhota vihollisesi olet"},
+               {14, "oikeassa paikassa ! Sabotaasi maksaa 100mk."},
+           });
   con.locate(16, 1);
   if (con.inputText("Miten ois? (k/e)") == "k") return sabotageAttempt(con, state);
   return toStatus();
@@ -72,14 +73,14 @@ Next SabotageSuccess(console::Console& con, GameState& state) {
 
 Next NoMatchesScreen(console::Console& con, GameState&) {
   openTradingPage(con, kSabotageHeading, kSabotageUnderline);
-  content::printLines(con,
-             {
-                 {13, "Haluaisit luultavasti mielenvikaisena polttaa oman kioskisi..."},
-                 {14, "mutta siinä on yksi pikku ongelma, sinulla ei ole tulitikkuja joten"_cp},
-                 {16, "haaveesi kariutuu ikävällä tavalla."_cp},
-                 {17, ""},
-                 {18, kPressEnter},
-             });
+  content::printLines(
+      con, {
+               {13, "Haluaisit luultavasti mielenvikaisena polttaa oman kioskisi..."},
+               {14, "mutta siinä on yksi pikku ongelma, sinulla ei ole tulitikkuja joten"_cp},
+               {16, "haaveesi kariutuu ikävällä tavalla."_cp},
+               {17, ""},
+               {18, kPressEnter},
+           });
   con.pause(10);
   return toStatus();
 }

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "banner.h"
-#include "forecast_texts.h"
 #include "console.h"
+#include "forecast_texts.h"
 #include "screens.h"
 
 using namespace cp437::literals;

@@ -124,7 +124,8 @@ void PrintedReport(console::Console& con, const GameState& state, float netCash)
   con.printerText("  Ossin grillikoju v1.5");
   con.printerText("  =-=-=-=-=-=-=-=-=-=-=");
   con.printerText("");
-  con.printerText("  Julkaissut : " + std::string(content::credits::publisherName) + ", " + year + ".");
+  con.printerText("  Julkaissut : " + std::string(content::credits::publisherName) + ", " + year +
+                  ".");
   con.printerText("  Tehnyt : " + std::string(content::credits::authorName) + " " + year + ".");
   con.printerText("");
   for (const Figure& f : kPrintedStocks) printFigure(con, kPrinter, f.label, state.*f.field);

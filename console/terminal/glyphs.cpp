@@ -38,8 +38,7 @@ char asciiLookalike(std::uint8_t byte) {
     case 0x13: return '!';
     case 0x16: return '_';
     case 0x01:
-    case 0x02:
-      return 'o';
+    case 0x02: return 'o';
     default:
       if (cp437::showsBlank(byte)) return ' ';
       break;

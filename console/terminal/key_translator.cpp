@@ -157,9 +157,9 @@ bool KeyTranslator::translate(const std::vector<RawInput>& inputs,
         // key.
         std::size_t j = i + 2;
         while (j < inputs.size() &&
-               !(!inputs[j].keyCode && (inputs[j].value == '\a' ||
-                                        (inputs[j].value == kEsc && j + 1 < inputs.size() &&
-                                         inputs[j + 1].value == '\\')))) {
+               !(!inputs[j].keyCode &&
+                 (inputs[j].value == '\a' || (inputs[j].value == kEsc && j + 1 < inputs.size() &&
+                                              inputs[j + 1].value == '\\')))) {
           ++j;
         }
         i = j < inputs.size() && inputs[j].value == kEsc ? j + 1 : j;

@@ -65,8 +65,8 @@ TEST(PictureCells, NearestColoursOfTheTerminal) {
   };
   // xterm's cube red and blue with 256 colours; ANSI red and blue (bright or
   // not) with 16 and 8; the values themselves with direct colour.
-  for (const Case c : {Case{256, 196, 21}, Case{16, 9, 12}, Case{8, 1, 4},
-                       Case{1 << 24, 0xFF0000, 0x0000FF}}) {
+  for (const Case c :
+       {Case{256, 196, 21}, Case{16, 9, 12}, Case{8, 1, 4}, Case{1 << 24, 0xFF0000, 0x0000FF}}) {
     SCOPED_TRACE(c.colors);
     const PictureCells p = renderPicture(halves(), 25, 80, c.colors, true);
     ASSERT_GT(p.cols, 4);

@@ -201,10 +201,9 @@ TEST_F(DemoTerminal, TrueColourTerminalGetsTheVgaValues) {
   start(launch);
   // tmux takes 24-bit colour from the program whatever the terminal around it.
   const std::string colours = session_->row(12, true);
-  for (const char* sgr :
-       {"\033[38;2;0;0;170m1", "\033[38;2;170;85;0m6", "\033[38;2;170;170;170m7",
-        "\033[38;2;85;85;85m8", "\033[38;2;255;85;85mC", "\033[38;2;255;255;85mE",
-        "\033[38;2;255;255;255mF", "\033[48;2;0;0;0m"}) {
+  for (const char* sgr : {"\033[38;2;0;0;170m1", "\033[38;2;170;85;0m6", "\033[38;2;170;170;170m7",
+                          "\033[38;2;85;85;85m8", "\033[38;2;255;85;85mC", "\033[38;2;255;255;85mE",
+                          "\033[38;2;255;255;255mF", "\033[48;2;0;0;0m"}) {
     EXPECT_NE(colours.find(sgr), std::string::npos) << sgr << " in " << colours;
   }
   EXPECT_EQ(colours.find("38;5;"), std::string::npos) << colours;
@@ -260,7 +259,9 @@ TEST_F(DemoTerminal, SizeComesFromTheTerminalNotFromTheEnvironment) {
     start(launch);
     EXPECT_TRUE(session_->waitFor([](const std::vector<std::string>& rows) {
       return !rows.empty() && rows[0] == kTitle && hasRow(rows, "Viimeisin: -");
-    })) << size << "\n" << joined(session_->screen());
+    })) << size
+        << "\n"
+        << joined(session_->screen());
   }
 }
 
@@ -458,21 +459,20 @@ TEST_P(ExitBy, TerminalIsGivenBack) {
   expectTerminalGivenBack();
 }
 
-INSTANTIATE_TEST_SUITE_P(Exits, ExitBy,
-                         testing::Values(ExitCase{"end_program", "q", 0, "", 0},
-                                         ExitCase{"run_time_error", "e", 0,
-                                                  "Illegal function call in module DEMO", 1},
-                                         ExitCase{"crash", "k", 0, "", 128 + SIGABRT},
-                                         ExitCase{"sigterm", "", SIGTERM, "", 128 + SIGTERM},
-                                         ExitCase{"sighup", "", SIGHUP, "", 128 + SIGHUP},
-                                         ExitCase{"sigquit", "", SIGQUIT, "", 128 + SIGQUIT},
-                                         ExitCase{"sigsegv", "", SIGSEGV, "", 128 + SIGSEGV},
-                                         ExitCase{"sigusr1", "", SIGUSR1, "", 128 + SIGUSR1},
-                                         ExitCase{"sigalrm", "", SIGALRM, "", 128 + SIGALRM},
-                                         ExitCase{"sigpipe", "", SIGPIPE, "", 128 + SIGPIPE},
-                                         ExitCase{"realtime", "", SIGRTMIN + 3, "",
-                                                  128 + SIGRTMIN + 3}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Exits, ExitBy,
+    testing::Values(ExitCase{"end_program", "q", 0, "", 0},
+                    ExitCase{"run_time_error", "e", 0, "Illegal function call in module DEMO", 1},
+                    ExitCase{"crash", "k", 0, "", 128 + SIGABRT},
+                    ExitCase{"sigterm", "", SIGTERM, "", 128 + SIGTERM},
+                    ExitCase{"sighup", "", SIGHUP, "", 128 + SIGHUP},
+                    ExitCase{"sigquit", "", SIGQUIT, "", 128 + SIGQUIT},
+                    ExitCase{"sigsegv", "", SIGSEGV, "", 128 + SIGSEGV},
+                    ExitCase{"sigusr1", "", SIGUSR1, "", 128 + SIGUSR1},
+                    ExitCase{"sigalrm", "", SIGALRM, "", 128 + SIGALRM},
+                    ExitCase{"sigpipe", "", SIGPIPE, "", 128 + SIGPIPE},
+                    ExitCase{"realtime", "", SIGRTMIN + 3, "", 128 + SIGRTMIN + 3}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // Whether a process has ended (gone, or a zombie nobody reaps yet) within
 // the time.

@@ -23,8 +23,8 @@
 #include "platform.h"
 #include "speaker.h"
 #include "terminal_colors.h"
-#include "true_color_description.h"
 #include "test_files.h"
+#include "true_color_description.h"
 
 // After the machine's headers: its macros name terminal capabilities.
 #include <term.h>
@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {key('k')}},
         KeyCase{"unknown_ss3_sequence_swallowed", {ch(27), ch('O'), ch('x'), ch('k')}, {key('k')}},
         KeyCase{"terminal_answer_strings_swallowed",
-                {ch(27), ch('_'), ch('G'), ch('i'), ch('='), ch('3'), ch(';'), ch('O'), ch('K'),
-                 ch(27), ch('\\'), ch('k'), ch(27), ch(']'), ch('1'), ch(7), ch('j'), ch(27),
-                 ch('['), ch('?'), ch('6'), ch('2'), ch(';'), ch('4'), ch('c'), ch('m')},
+                {ch(27),  ch('_'),  ch('G'), ch('i'), ch('='), ch('3'), ch(';'), ch('O'), ch('K'),
+                 ch(27),  ch('\\'), ch('k'), ch(27),  ch(']'), ch('1'), ch(7),   ch('j'), ch(27),
+                 ch('['), ch('?'),  ch('6'), ch('2'), ch(';'), ch('4'), ch('c'), ch('m')},
                 {key('k'), key('j'), key('m')}},
         KeyCase{"esc_before_other_character_stays_esc",
                 {ch(27), ch(' '), ch(27)},
@@ -189,10 +189,8 @@ TEST(TerminalColors, TrueColourGivesTheVgaValues) {
   EXPECT_EQ(terminal::trueTextColor(22, false), 6);
 
   // xterm-256color's own strings, through curses's own parameter engine.
-  const std::string setaf =
-      "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
-  const std::string setab =
-      "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
+  const std::string setaf = "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
+  const std::string setab = "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
   const std::string fg = terminal::trueColorCapability(setaf, true);
   const std::string bg = terminal::trueColorCapability(setab, false);
   auto apply = [](const std::string& cap, int colour) {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <span>
 
+#include "console.h"
 #include "fuzz_file.h"
 #include "memory_image.h"
-#include "console.h"
 #include "screen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static std::array<std::uint8_t, console::kVideoBytes + 2048> memory;
   memory.fill(0xA5);
   const std::span<std::uint8_t, console::kVideoBytes> screen(memory.data() + 1024,
-                                                            console::kVideoBytes);
+                                                             console::kVideoBytes);
   try {
     console::loadMemoryImage(path, screen);
   } catch (const console::RuntimeError& e) {

@@ -65,8 +65,9 @@ TEST(TitleBanner, DoesNotDependOnWhatWasShownBefore) {
       con.printText(std::string(80, '#'), false);
     }
   });
-  const console::Screen twice =
-      bannerOn(content::BannerVariant::Game, [](Console& con) { content::TitleBanner(con, content::BannerVariant::Game); });
+  const console::Screen twice = bannerOn(content::BannerVariant::Game, [](Console& con) {
+    content::TitleBanner(con, content::BannerVariant::Game);
+  });
   EXPECT_EQ(fromPicture.mode, console::ScreenMode::Text);
   EXPECT_EQ(snapshot(fromPicture), snapshot(clean));
   EXPECT_EQ(snapshot(overText), snapshot(clean));
@@ -92,8 +93,8 @@ TEST(ClosingCredits, PrintsTheTwelveLinesInTheColourInEffectAndEnds) {
 
 TEST(ClosingCredits, LauncherFarewellEndsWithAFullStop) {
   ScriptedPlatform p;
-  const auto run =
-      runScripted(p, [&](Console& con) { content::ClosingCredits(con, content::BannerVariant::Launcher); });
+  const auto run = runScripted(
+      p, [&](Console& con) { content::ClosingCredits(con, content::BannerVariant::Launcher); });
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(rowText(p.screen(), 12).back(), '.');
   ScriptedPlatform g;

@@ -85,7 +85,8 @@ TEST(WinScreen, AnythingButOneThanksThePlayerAndEndsAtOnce) {
   win(p, state, "");
   expectGolden("thanks_screen", snapshot(p.screen()));
   EXPECT_EQ(rowText(p.screen(), 3), "Julkaissut : " + std::string(content::credits::publisherName));
-  EXPECT_EQ(rowText(p.screen(), 6), "Kopiontioikeudet : " + std::string(content::credits::authorName));
+  EXPECT_EQ(rowText(p.screen(), 6),
+            "Kopiontioikeudet : " + std::string(content::credits::authorName));
 }
 
 // What the printer gets, line for line, for the inventory of `wonState`.

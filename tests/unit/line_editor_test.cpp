@@ -52,12 +52,13 @@ TEST(LineEditor, EditsInPlace) {
       {"tab to eight", cat(typed("ab"), {"\t"}), "ab      ", 8},
       {"tab from eight", cat(typed("abcdefgh"), {"\t"}), "abcdefgh        ", 16},
       // A tab inserts in overwrite mode too: nothing typed is lost.
-      {"tab at start in overwrite mode", cat(typed("12345678"), {home, "\t"}),
-       "        12345678", 8},
+      {"tab at start in overwrite mode", cat(typed("12345678"), {home, "\t"}), "        12345678",
+       8},
       {"tab inside in overwrite mode", cat(typed("abcdef"), {home, right, right, right, "\t"}),
        "abc     def", 8},
       {"tab in insert mode", cat(typed("abcdef"), {home, ins, right, "\t"}), "a       bcdef", 8},
-      {"other extended keys ignored", cat(typed("a"), {extendedKey(scan::kF1), extendedKey(scan::kUp)}), "a", 1},
+      {"other extended keys ignored",
+       cat(typed("a"), {extendedKey(scan::kF1), extendedKey(scan::kUp)}), "a", 1},
       {"control codes ignored", cat(typed("a"), {"\x01", "\x7f"}), "a\x7f", 2},
       {"cp437 letters", {"\x84", "\x94"}, "\x84\x94", 2},
   };

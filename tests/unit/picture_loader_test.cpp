@@ -21,8 +21,8 @@ namespace grilli::test {
 namespace {
 
 namespace fs = std::filesystem;
-using console::RuntimeErrorCode;
 using console::Console;
+using console::RuntimeErrorCode;
 
 // 768 numbers, one per line with CR LF.
 std::string onePerLine(const std::vector<int>& values) {
@@ -217,12 +217,10 @@ TEST_F(PictureLoaderTest, MalformedFilesStopWithTheirRunTimeErrorOnABlackScreen)
       {"767 numbers and blank lines", onePerLine(few) + "  \r\n\r\n  ", fullScreenImage(),
        InputPastEnd},
       {"empty palette file", "", fullScreenImage(), InputPastEnd},
-      {"letters after a number", paletteWithField("12a"), fullScreenImage(),
-       BadFileFormat},
+      {"letters after a number", paletteWithField("12a"), fullScreenImage(), BadFileFormat},
       {"a fraction", paletteWithField("1.5"), fullScreenImage(), BadFileFormat},
       {"an exponent", paletteWithField("1E1"), fullScreenImage(), BadFileFormat},
-      {"an empty field between commas", paletteWithField(""), fullScreenImage(),
-       BadFileFormat},
+      {"an empty field between commas", paletteWithField(""), fullScreenImage(), BadFileFormat},
       {"a lone sign", paletteWithField("-"), fullScreenImage(), BadFileFormat},
       {"above 16 bits", paletteWithField("32768"), fullScreenImage(), BadFileFormat},
       {"below 16 bits", paletteWithField("-32769"), fullScreenImage(), BadFileFormat},
@@ -237,8 +235,7 @@ TEST_F(PictureLoaderTest, MalformedFilesStopWithTheirRunTimeErrorOnABlackScreen)
        header(0xFD, 0xA000, 0, 0xFA00) + std::string(63999, '\x05'), BadFileFormat},
       {"the text screen's segment", goodPalette, header(0xFD, 0xB800, 0, 16) + std::string(16, 'x'),
        BadFileFormat},
-      {"just below the screen", goodPalette, header(0xFD, 0x9FFF, 0x0F, 1) + "x",
-       BadFileFormat},
+      {"just below the screen", goodPalette, header(0xFD, 0x9FFF, 0x0F, 1) + "x", BadFileFormat},
       {"one byte past the end", goodPalette, header(0xFD, 0xA000, 1, 0xFA00) + fullScreenPixels(),
        BadFileFormat},
       {"past the end within the segment", goodPalette,
@@ -290,8 +287,7 @@ TEST_F(PictureLoaderTest, AnythingButARegularFileIsRefusedWithoutWaiting) {
 TEST_F(PictureLoaderTest, ABreakStopsALongRead) {
   // Megabytes of blanks before the numbers: the read looks at the keyboard
   // as it goes, so the Break typed meanwhile ends it.
-  writePicture(std::string(4 * 1024 * 1024, ' ') + onePerLine(distinctValues()),
-               fullScreenImage());
+  writePicture(std::string(4 * 1024 * 1024, ' ') + onePerLine(distinctValues()), fullScreenImage());
   platform.breakAfter(0);
   EXPECT_THROW(content::PictureLoader(con, "tuho"), console::BreakRequested);
   EXPECT_TRUE(dacAllBlack());

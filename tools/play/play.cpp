@@ -32,7 +32,6 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
-  return play::runPlayer(args, std::cerr, [](const auto& body) {
-    return entry::runOnPlatform({"PLAY"}, body);
-  });
+  return play::runPlayer(args, std::cerr,
+                         [](const auto& body) { return entry::runOnPlatform({"PLAY"}, body); });
 }
