@@ -141,6 +141,27 @@ int main(int argc, char** argv) {
   } else {
     std::printf("window: key press to presented frame: no key was measured\n");
   }
+  // The launcher's menu blinks (colour 30): the host wakes at each toggle.
+  double launcherHostShare = -1;
+  {
+    WindowSession l({});
+    if (l.waitFor([&](const std::string& screen) {
+          if (screen.find("3. Vaikea") != std::string::npos) return true;
+          l.keys({"space"});
+          return false;
+        })) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      const long long a = onCpuNs(l.hostPid());
+      const auto t0 = std::chrono::steady_clock::now();
+      std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+      const long long b = onCpuNs(l.hostPid());
+      const double ns =
+          std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+      launcherHostShare = 100.0 * static_cast<double>(b - a) / ns;
+    }
+  }
+  std::printf("window: idle CPU of the host at the launcher's blinking menu: %.3f %% of one core\n",
+              launcherHostShare);
   std::printf("window: start-up to the first frame: median %.1f ms (%zu runs)\n",
               median(firstFrames) / 1000.0, firstFrames.size());
   std::remove(timing.c_str());

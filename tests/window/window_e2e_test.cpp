@@ -102,6 +102,32 @@ TEST_F(WindowE2E, KeysTypedOnTheKeyboardReachTheGame) {
   EXPECT_TRUE(s.waitForText("Nakkeja jäljellä =  11")) << s.screen();
 }
 
+// Ctrl+C is the Break only while a line is typed; Ctrl+Break always is.
+TEST_F(WindowE2E, CtrlCBreaksALineAndCtrlBreakBreaksTheMenu) {
+  {
+    WindowSession s({"keski.PEL"});
+    ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
+    s.keys({"ctrl+c"});  // at the menu: the key code 3, which the menu ignores
+    s.keys({"2"});
+    ASSERT_TRUE(s.waitForText("Kunka monta nakkia ostat ??\n")) << s.screen();
+    s.keys({"ctrl+c"});
+    ASSERT_TRUE(s.waitForText("*Break*")) << s.screen();
+    ASSERT_TRUE(s.waitForText("Hit any key to return to system")) << s.screen();
+    // Keys in the report's short pause are thrown away; the next one counts.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    s.keys({"space"});
+    ASSERT_TRUE(s.waitFor([&](const std::string&) { return s.processes().size() == 1; }));
+    s.keys({"space"});
+    EXPECT_EQ(s.waitExit(), 130);
+  }
+  {
+    WindowSession s({"keski.PEL"});
+    ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
+    s.keys({"ctrl+Pause"});
+    ASSERT_TRUE(s.waitForText("*Break*")) << s.screen();
+  }
+}
+
 TEST_F(WindowE2E, ThePictureIsShownPixelForPixelInMode13) {
   // The picture program beside copies of the game's picture files.
   const fs::path dir = fs::temp_directory_path() / ("grilli-picture-" + std::to_string(getpid()));
