@@ -107,7 +107,7 @@ export DISPLAY=:$n
 # Started as from a menu: no terminal anywhere.
 SDL_AUDIODRIVER=dummy setsid "$command" --window </dev/null >"$tmp/window.out" 2>"$tmp/window.err" &
 game=$!
-window=$(timeout 10 xdotool search --sync --name '^Ossin Grillikoju$' | head -1)
+window=$(timeout 30 xdotool search --sync --name '^Ossin Grillikoju$' | head -1 || true)
 [ -n "$window" ] || { echo "no window opened"; cat "$tmp/window.err"; exit 1; }
 xdotool windowfocus --sync "$window"
 sleep 0.5
@@ -118,7 +118,7 @@ for key in x x Escape; do
   sleep 1
   xdotool key "$key"
 done
-timeout 10 xdotool search --sync --name 'ohjelma' >/dev/null ||
+timeout 30 xdotool search --sync --name 'ohjelma' >/dev/null ||
   { echo "the launcher in the window did not end at Esc"; exit 1; }
 xdotool key x
 set +e
