@@ -107,7 +107,15 @@ export DISPLAY=:$n
 # Started as from a menu: no terminal anywhere.
 SDL_AUDIODRIVER=dummy setsid "$command" --window </dev/null >"$tmp/window.out" 2>"$tmp/window.err" &
 game=$!
-window=$(timeout 30 xdotool search --sync --name '^Ossin Grillikoju$' | head -1 || true)
+# The window is found by its class and its title read back by id: xdotool's
+# --name matches only titles stored as plain STRING, and SDL may store them
+# as UTF8_STRING.
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --class '^ossin-grillikoju$' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
 [ -n "$window" ] || { echo "no window opened"; cat "$tmp/window.err"; exit 1; }
 xdotool windowfocus --sync "$window"
 sleep 0.5
@@ -118,8 +126,12 @@ for key in x x Escape; do
   sleep 1
   xdotool key "$key"
 done
-timeout 30 xdotool search --sync --name 'ohjelma' >/dev/null ||
-  { echo "the launcher in the window did not end at Esc"; exit 1; }
+ended=
+for _ in $(seq 300); do
+  case "$(xdotool getwindowname "$window" 2>/dev/null || true)" in *ohjelma*) ended=1 && break ;; esac
+  sleep 0.1
+done
+[ -n "$ended" ] || { echo "the launcher in the window did not end at Esc"; exit 1; }
 xdotool key x
 set +e
 wait "$game"
