@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "required_tools.h"
 #include "tmux_session.h"
 #include "xterm_session.h"
 
@@ -120,7 +121,8 @@ class XtermTerminal : public testing::Test {
     fs::remove_all(dir_);
   }
   void SetUp() override {
-    if (!e2e::xtermToolsAvailable()) GTEST_SKIP() << "Xvfb, xterm, xdotool or import missing";
+    const std::string missing = e2e::missingTools(e2e::kXtermTools);
+    ASSERT_TRUE(missing.empty()) << missing;
   }
   void start(const std::string& program, const XtermSession::Options& options) {
     session_ = std::make_unique<XtermSession>(e2e::shellQuote(program), options);

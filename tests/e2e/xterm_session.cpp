@@ -20,10 +20,6 @@ namespace {
 constexpr int kCols = 80;
 constexpr int kRows = 25;
 
-std::string onPath(const std::string& name) {
-  return runCommand({"sh", "-c", "command -v " + shellQuote(name)}).out;
-}
-
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
@@ -69,13 +65,6 @@ Image parsePpm(const std::string& data) {
 }
 
 }  // namespace
-
-bool xtermToolsAvailable() {
-  for (const char* tool : {"Xvfb", "xterm", "xdotool", "import"}) {
-    if (onPath(tool).empty()) return false;
-  }
-  return true;
-}
 
 XtermSession::XtermSession(const std::string& shellCommand, const Options& options) {
   // The display resets on no client's leaving (-noreset): an xterm slow to

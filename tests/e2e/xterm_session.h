@@ -29,8 +29,8 @@ struct Image {
   }
 };
 
-// Whether Xvfb, xterm, xdotool and import are all there.
-bool xtermToolsAvailable();
+// The programs a session needs.
+inline const std::vector<std::string> kXtermTools = {"Xvfb", "xterm", "xdotool", "import"};
 
 class XtermSession {
  public:

@@ -17,6 +17,7 @@
 #include "picture.h"
 #include "png_file.h"
 #include "render.h"
+#include "required_tools.h"
 #include "scripted_platform.h"
 #include "tmux_session.h"
 #include "window_session.h"
@@ -54,7 +55,12 @@ std::string processList(const WindowSession& s) {
 
 class WindowE2E : public ::testing::Test {
  protected:
-  std::unique_ptr<XvfbDisplay> display_ = std::make_unique<XvfbDisplay>();
+  void SetUp() override {
+    const std::string missing = missingTools({"Xvfb", "xdotool", "import", "setxkbmap"});
+    ASSERT_TRUE(missing.empty()) << missing;
+    display_ = std::make_unique<XvfbDisplay>();
+  }
+  std::unique_ptr<XvfbDisplay> display_;
 };
 
 TEST_F(WindowE2E, TheLauncherPlaysItsAnimationAndExecsKeskiInTheSameWindow) {
