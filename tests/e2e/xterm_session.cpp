@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -67,9 +68,9 @@ Image parsePpm(const std::string& data) {
 }  // namespace
 
 XtermSession::XtermSession(const std::string& shellCommand, const Options& options) {
-  // The display resets on no client's leaving (-noreset): an xterm slow to
-  // start on a loaded machine would otherwise find it gone between the
-  // xdotool calls that look for its window.
+  // A display that stays up when its last client leaves: one that reset
+  // then would be gone for an xterm slow to start on a loaded machine, when
+  // an xdotool call looking for its window had come and gone first.
   try {
     display_ = std::make_unique<XvfbDisplay>();
   } catch (const std::exception& e) {
@@ -118,14 +119,14 @@ void XtermSession::key(const std::string& name) const {
 Image XtermSession::screenshot(int cols, int rows) const {
   const std::string size =
       std::to_string(cols * kCellWidth) + "x" + std::to_string(rows * kCellHeight) + "+0+0";
-  return parsePpm(runCommand({"import", "-display", display_->name(), "-window", "root", "-crop", size,
-                              "+repage", "-depth", "8", "ppm:-"})
+  return parsePpm(runCommand({"import", "-display", display_->name(), "-window", "root", "-crop",
+                              size, "+repage", "-depth", "8", "ppm:-"})
                       .out);
 }
 
 void XtermSession::resize(int cols, int rows) const {
-  runCommand({"env", "DISPLAY=" + display_->name(), "xdotool", "search", "--class", "xterm", "windowsize",
-              std::to_string(cols * kCellWidth), std::to_string(rows * kCellHeight)});
+  runCommand({"env", "DISPLAY=" + display_->name(), "xdotool", "search", "--class", "xterm",
+              "windowsize", std::to_string(cols * kCellWidth), std::to_string(rows * kCellHeight)});
 }
 
 bool XtermSession::running() const {
