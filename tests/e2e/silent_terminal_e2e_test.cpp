@@ -54,7 +54,7 @@ class SilentTerminal : public testing::Test {
 
   // Reads what the program writes until `text` has come; the seconds it took
   // from the start, or -1.
-  double readUntil(const std::string& text, double timeoutSeconds = 10) {
+  double readUntil(const std::string& text, double timeoutSeconds = 30) {
     const auto end = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (output_.find(text, mark_) == std::string::npos) {
       if (Clock::now() > end) return -1;
@@ -84,12 +84,14 @@ class SilentTerminal : public testing::Test {
 TEST_F(SilentTerminal, WaitsOnlyTheTimeLimitAndKeepsTheBlocksAndThe256Colours) {
   start();
   // The queries go out first, the device attributes last.
-  ASSERT_GE(readUntil("\033[c"), 0) << output_;
+  const double asked = readUntil("\033[c");
+  ASSERT_GE(asked, 0) << output_;
   const double firstScreen = readUntil("Kuvan koe");
   ASSERT_GE(firstScreen, 0) << output_;
-  // A quarter of a second of waiting, and not much more on a loaded machine.
+  // A quarter of a second of waiting, and not much more on a loaded machine;
+  // the bound is on the wait after the queries, not on starting the program.
   EXPECT_GE(firstScreen, 0.2);
-  EXPECT_LT(firstScreen, 2.0);
+  EXPECT_LT(firstScreen - asked, 2.0);
   // Brown from the cube (the rest of the screen may still be on its way).
   EXPECT_GE(readUntil("\033[38;5;130m"), 0) << output_;
   EXPECT_EQ(output_.find("\033[38;2;"), std::string::npos);

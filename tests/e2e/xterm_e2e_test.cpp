@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
+#include "required_tools.h"
 #include "tmux_session.h"
 #include "xterm_session.h"
 
@@ -119,11 +121,12 @@ class XtermTerminal : public testing::Test {
     fs::remove_all(dir_);
   }
   void SetUp() override {
-    if (!e2e::xtermToolsAvailable()) GTEST_SKIP() << "Xvfb, xterm, xdotool or import missing";
+    const std::string missing = e2e::missingTools(e2e::kXtermTools);
+    ASSERT_TRUE(missing.empty()) << missing;
   }
   void start(const std::string& program, const XtermSession::Options& options) {
     session_ = std::make_unique<XtermSession>(e2e::shellQuote(program), options);
-    ASSERT_TRUE(session_->started());
+    ASSERT_TRUE(session_->started()) << session_->failure();
   }
 
   fs::path dir_;
@@ -134,8 +137,9 @@ constexpr const char* kTrueColourEnv = "LC_ALL=C.UTF-8 TERM=xterm-256color COLOR
 
 TEST_F(XtermTerminal, TrueColourShowsEachOfTheSixteenAsTheVgaValue) {
   start((dir_ / "kuva").string(), {{}, kTrueColourEnv});
-  ASSERT_TRUE(session_->waitFor(colourRowsShown)) << "the colour rows did not appear";
-  const Image image = session_->screenshot();
+  const std::optional<Image> shown = session_->waitFor(colourRowsShown);
+  ASSERT_TRUE(shown) << "the colour rows did not appear";
+  const Image& image = *shown;
   for (int c = 0; c < 16; ++c) {
     EXPECT_EQ(hex(dominant(image, 1 + c, 2, 10)), hex(kVga[static_cast<std::size_t>(c)]))
         << "colour " << c;
@@ -154,9 +158,10 @@ TEST_F(XtermTerminal, FirstStatusScreenIsDrawnInTheVgaColours) {
     }
     return seen.count(kVga[7]) == 1 && seen.count(kVga[12]) == 1;
   };
-  ASSERT_TRUE(session_->waitFor(coloursShown)) << "the status screen did not appear";
+  const std::optional<Image> shown = session_->waitFor(coloursShown);
+  ASSERT_TRUE(shown) << "the status screen did not appear";
   // And not one pixel in a colour the VGA does not have.
-  EXPECT_EQ(pixelsOutsideVga(session_->screenshot()), 0);
+  EXPECT_EQ(pixelsOutsideVga(*shown), 0);
 }
 
 TEST_F(XtermTerminal, SixelPictureInItsOwnColoursAt4To3AndNoPixelsLeftAfterTheKey) {
@@ -193,9 +198,9 @@ TEST_F(XtermTerminal, SixelPictureInItsOwnColoursAt4To3AndNoPixelsLeftAfterTheKe
     }
     return wrong < kWidth * kHeight / 10;
   };
-  ASSERT_TRUE(session_->waitFor(pictureShown))
-      << wrong << " of " << kWidth * kHeight << " pixels are not the picture's";
-  const Image image = session_->screenshot();
+  const std::optional<Image> drawn = session_->waitFor(pictureShown);
+  ASSERT_TRUE(drawn) << wrong << " of " << kWidth * kHeight << " pixels are not the picture's";
+  const Image& image = *drawn;
   // Every colour that covers at least 1% of the picture shows as itself.
   std::map<int, std::map<Rgb, int>> shownAs;
   for (int y = 0; y < kHeight; ++y) {
@@ -259,7 +264,7 @@ TEST_F(XtermTerminal, ANewWindowSizeMovesThePictureAndLeavesNoPixelsBehind) {
         }
         return stale == 0;
       },
-      10, 100, 30))
+      XtermSession::kWaitSeconds, 100, 30))
       << stale << " pixels left of the picture where the old one stood";
   session_->key("space");
 }

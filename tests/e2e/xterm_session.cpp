@@ -1,17 +1,18 @@
 #include "xterm_session.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <sstream>
 #include <thread>
 
 #include "tmux_session.h"
+#include "x_display.h"
 
 namespace e2e {
 
@@ -20,12 +21,7 @@ namespace {
 constexpr int kCols = 80;
 constexpr int kRows = 25;
 
-std::string onPath(const std::string& name) {
-  return runCommand({"sh", "-c", "command -v " + shellQuote(name)}).out;
-}
-
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            int keepFd = -1) {
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
@@ -33,9 +29,7 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   dup2(devNull, STDIN_FILENO);
   dup2(devNull, STDOUT_FILENO);
   dup2(devNull, STDERR_FILENO);
-  for (int fd = 3; fd < 256; ++fd) {
-    if (fd != keepFd) close(fd);
-  }
+  for (int fd = 3; fd < 256; ++fd) close(fd);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -73,72 +67,66 @@ Image parsePpm(const std::string& data) {
 
 }  // namespace
 
-bool xtermToolsAvailable() {
-  for (const char* tool : {"Xvfb", "xterm", "xdotool", "import"}) {
-    if (onPath(tool).empty()) return false;
-  }
-  return true;
-}
-
 XtermSession::XtermSession(const std::string& shellCommand, const Options& options) {
-  // Xvfb picks a free display and says which through the pipe.
-  int ready[2];
-  if (pipe(ready) != 0) return;
-  xvfb_ = spawn({"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0", "1024x768x24",
-                 "-nolisten", "tcp"},
-                {}, ready[1]);
-  close(ready[1]);
-  std::string number;
-  pollfd p{ready[0], POLLIN, 0};
-  while (poll(&p, 1, 10000) > 0) {
-    char c = 0;
-    if (read(ready[0], &c, 1) != 1 || c == '\n') break;
-    number += c;
+  // A display that stays up when its last client leaves: one that reset
+  // then would be gone for an xterm slow to start on a loaded machine, when
+  // an xdotool call looking for its window had come and gone first.
+  try {
+    display_ = std::make_unique<XvfbDisplay>();
+  } catch (const std::exception& e) {
+    failure_ = e.what();
+    return;
   }
-  close(ready[0]);
-  if (number.empty()) return;
-  display_ = ":" + number;
+  const std::string& display = display_->name();
 
   // The 10x20 font in its Unicode encoding, which has the block glyphs.
-  std::vector<std::string> argv = {"xterm", "-display", display_, "-geometry", "80x25+0+0", "-fn",
+  std::vector<std::string> argv = {"xterm", "-display", display, "-geometry", "80x25+0+0", "-fn",
                                    "-misc-fixed-medium-r-normal--20-200-75-75-c-100-iso10646-1",
                                    "-b", "0", "-bw", "0",
                                    // xterm's VT340 has 16 colour registers unless told otherwise.
                                    "-xrm", "XTerm*numColorRegisters: 256"};
   argv.insert(argv.end(), options.xtermArgs.begin(), options.xtermArgs.end());
   argv.insert(argv.end(), {"-e", "sh", "-c", "exec env " + options.env + " " + shellCommand});
-  xterm_ = spawn(argv, {"DISPLAY=" + display_});
-  // Keys go where the pointer is: there is no window manager to give focus.
-  for (int i = 0; i < 50; ++i) {
-    if (runCommand({"env", "DISPLAY=" + display_, "xdotool", "search", "--class", "xterm"})
-            .out.size() > 0) {
+  xterm_ = spawn(argv, {"DISPLAY=" + display});
+  // A loaded machine may take long to start an xterm; one that has ended
+  // will never show a window.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);
+  for (;;) {
+    if (!running()) {
+      failure_ = "xterm ended before its window appeared";
+      return;
+    }
+    if (!runCommand({"env", "DISPLAY=" + display, "xdotool", "search", "--class", "xterm"})
+             .out.empty()) {
       break;
+    }
+    if (std::chrono::steady_clock::now() > end) {
+      failure_ = "no xterm window after " + std::to_string(kStartSeconds) + " s";
+      return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  runCommand({"env", "DISPLAY=" + display_, "xdotool", "mousemove", "400", "250"});
+  // Keys go where the pointer is: there is no window manager to give focus.
+  runCommand({"env", "DISPLAY=" + display, "xdotool", "mousemove", "400", "250"});
 }
 
-XtermSession::~XtermSession() {
-  stop(xterm_);
-  stop(xvfb_);
-}
+XtermSession::~XtermSession() { stop(xterm_); }
 
 void XtermSession::key(const std::string& name) const {
-  runCommand({"env", "DISPLAY=" + display_, "xdotool", "key", name});
+  runCommand({"env", "DISPLAY=" + display_->name(), "xdotool", "key", name});
 }
 
 Image XtermSession::screenshot(int cols, int rows) const {
   const std::string size =
       std::to_string(cols * kCellWidth) + "x" + std::to_string(rows * kCellHeight) + "+0+0";
-  return parsePpm(runCommand({"import", "-display", display_, "-window", "root", "-crop", size,
-                              "+repage", "-depth", "8", "ppm:-"})
+  return parsePpm(runCommand({"import", "-display", display_->name(), "-window", "root", "-crop",
+                              size, "+repage", "-depth", "8", "ppm:-"})
                       .out);
 }
 
 void XtermSession::resize(int cols, int rows) const {
-  runCommand({"env", "DISPLAY=" + display_, "xdotool", "search", "--class", "xterm", "windowsize",
-              std::to_string(cols * kCellWidth), std::to_string(rows * kCellHeight)});
+  runCommand({"env", "DISPLAY=" + display_->name(), "xdotool", "search", "--class", "xterm",
+              "windowsize", std::to_string(cols * kCellWidth), std::to_string(rows * kCellHeight)});
 }
 
 bool XtermSession::running() const {
@@ -146,13 +134,23 @@ bool XtermSession::running() const {
   return xterm_ > 0;
 }
 
-bool XtermSession::pollScreenshot(const std::function<bool(const Image&)>& predicate,
-                                  double timeoutSeconds, int cols, int rows) const {
+std::optional<Image> XtermSession::pollScreenshot(
+    const std::function<bool(const Image&)>& predicate, double timeoutSeconds, int cols,
+    int rows) const {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  // xterm draws a large sixel image in pieces, and may be halfway through
+  // when the picture first looks right: the screen must also be the same in
+  // the next screenshot.
+  Image previous;
   for (;;) {
-    const Image image = screenshot(cols, rows);
-    if (image.width > 0 && predicate(image)) return true;
-    if (std::chrono::steady_clock::now() > end) return false;
+    Image image = screenshot(cols, rows);
+    if (image.width > 0 && predicate(image)) {
+      if (image.rgb == previous.rgb) return image;
+      previous = std::move(image);
+    } else {
+      previous = {};
+    }
+    if (std::chrono::steady_clock::now() > end) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
 }

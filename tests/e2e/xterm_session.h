@@ -9,10 +9,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace e2e {
+
+class XvfbDisplay;
 
 // An RGB screenshot.
 struct Image {
@@ -25,8 +29,8 @@ struct Image {
   }
 };
 
-// Whether Xvfb, xterm, xdotool and import are all there.
-bool xtermToolsAvailable();
+// The programs a session needs.
+inline const std::vector<std::string> kXtermTools = {"Xvfb", "xterm", "xdotool", "import"};
 
 class XtermSession {
  public:
@@ -38,13 +42,16 @@ class XtermSession {
   // no borders, so that cell (row, col) is at pixel (col * 10, row * 20).
   static constexpr int kCellWidth = 10;
   static constexpr int kCellHeight = 20;
+  static constexpr double kWaitSeconds = 30;
 
   XtermSession(const std::string& shellCommand, const Options& options);
   ~XtermSession();
   XtermSession(const XtermSession&) = delete;
   XtermSession& operator=(const XtermSession&) = delete;
 
-  bool started() const { return xterm_ > 0; }
+  // Whether the xterm's window is there; if not, why.
+  bool started() const { return failure_.empty(); }
+  const std::string& failure() const { return failure_; }
   // xdotool key names ("a", "Return").
   void key(const std::string& name) const;
   // The window's first `cols` x `rows` cells (the 80x25 area by default).
@@ -52,21 +59,26 @@ class XtermSession {
   // A new size of the window, in cells.
   void resize(int cols, int rows) const;
   // Waits until the predicate holds for a screenshot of the first `cols` x
-  // `rows` cells; false after `timeout`.
+  // `rows` cells and the screen has stopped changing; that screenshot, or
+  // nothing after `timeoutSeconds`. The limit is for a loaded machine, where
+  // a sixel image can take seconds to arrive and be drawn.
   template <typename Predicate>
-  bool waitFor(Predicate predicate, double timeoutSeconds = 10, int cols = 80, int rows = 25) const;
+  std::optional<Image> waitFor(Predicate predicate, double timeoutSeconds = kWaitSeconds,
+                               int cols = 80, int rows = 25) const;
   bool running() const;
 
  private:
-  bool pollScreenshot(const std::function<bool(const Image&)>& predicate, double timeoutSeconds,
-                      int cols, int rows) const;
-  std::string display_;
-  pid_t xvfb_ = -1;
+  static constexpr int kStartSeconds = 30;
+  std::optional<Image> pollScreenshot(const std::function<bool(const Image&)>& predicate,
+                                      double timeoutSeconds, int cols, int rows) const;
+  std::unique_ptr<XvfbDisplay> display_;
   mutable pid_t xterm_ = -1;
+  std::string failure_;
 };
 
 template <typename Predicate>
-bool XtermSession::waitFor(Predicate predicate, double timeoutSeconds, int cols, int rows) const {
+std::optional<Image> XtermSession::waitFor(Predicate predicate, double timeoutSeconds, int cols,
+                                           int rows) const {
   return pollScreenshot(predicate, timeoutSeconds, cols, rows);
 }
 

@@ -17,6 +17,7 @@
 #include "picture.h"
 #include "png_file.h"
 #include "render.h"
+#include "required_tools.h"
 #include "scripted_platform.h"
 #include "tmux_session.h"
 #include "window_session.h"
@@ -54,7 +55,12 @@ std::string processList(const WindowSession& s) {
 
 class WindowE2E : public ::testing::Test {
  protected:
-  std::unique_ptr<XvfbDisplay> display_ = std::make_unique<XvfbDisplay>();
+  void SetUp() override {
+    const std::string missing = missingTools({"Xvfb", "xdotool", "import", "setxkbmap"});
+    ASSERT_TRUE(missing.empty()) << missing;
+    display_ = std::make_unique<XvfbDisplay>();
+  }
+  std::unique_ptr<XvfbDisplay> display_;
 };
 
 TEST_F(WindowE2E, TheLauncherPlaysItsAnimationAndExecsKeskiInTheSameWindow) {
@@ -159,25 +165,37 @@ TEST_F(WindowE2E, ThePictureIsShownPixelForPixelInMode13) {
 
   WindowSession s({"--scale", "1", "--aspect", "square", (dir / "show_picture").string()});
   ASSERT_TRUE(s.waitForText("mode 13")) << s.screen() << s.stderrText();
-  std::optional<render::Frame> shot;
-  // The window shows the frame once it has been presented.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  shot = s.screenshot();
-  ASSERT_TRUE(shot);
-  ASSERT_EQ(shot->width, render::kTextWidth);
-  ASSERT_EQ(shot->height, render::kTextHeight);
-  const int left = (shot->width - 320) / 2, top = (shot->height - 200) / 2;
-  int differences = 0;
-  for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      for (int k = 0; k < 3; ++k) {
-        const auto at = [](const render::Frame& f, int px, int py, int c) {
-          return f.rgba[(std::size_t(py) * std::size_t(f.width) + std::size_t(px)) * 4 + c];
-        };
-        differences += at(*shot, left + x, top + y, k) != at(expected, x, y, k);
+  // The screen log is written once the host has drawn the frame; the X
+  // server may show it a little later, so the screenshot is taken again
+  // until it matches or the limit is reached.
+  const auto differencesIn = [&](const render::Frame& frame) {
+    const int left = (frame.width - 320) / 2, top = (frame.height - 200) / 2;
+    int n = 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 320; ++x) {
+        for (int k = 0; k < 3; ++k) {
+          const auto at = [](const render::Frame& f, int px, int py, int c) {
+            return f.rgba[(std::size_t(py) * std::size_t(f.width) + std::size_t(px)) * 4 + c];
+          };
+          n += at(frame, left + x, top + y, k) != at(expected, x, y, k);
+        }
       }
     }
-  }
+    return n;
+  };
+  std::optional<render::Frame> shot;
+  int differences = -1;
+  s.waitFor([&](const std::string&) {
+    shot = s.screenshot();
+    if (!shot || shot->width != render::kTextWidth || shot->height != render::kTextHeight) {
+      return false;
+    }
+    differences = differencesIn(*shot);
+    return differences == 0;
+  });
+  ASSERT_TRUE(shot) << "no screenshot of the window";
+  ASSERT_EQ(shot->width, render::kTextWidth);
+  ASSERT_EQ(shot->height, render::kTextHeight);
   EXPECT_EQ(differences, 0);
   if (differences) render::writePng("window_mode13_actual.png", *shot);
   // A key ends the program; the picture stays until one more closes the window.
