@@ -33,8 +33,9 @@ using grilli::test::ScriptedPlatform;
 // The page's clock stands still in the tests, so that the draws that the
 // clock seeds are the same in the browser and here. The script's events are
 // the browser's key names, translated when they arrive as the page does it:
-// with the line input open or not, which decides what Ctrl+C is. A blocked
-// report fails as the page's printer does: only when something was printed.
+// with the line input open or not, which decides what Ctrl+C is. A report
+// that the browser can neither open as a page nor download fails as the
+// page's printer does: only when something was printed.
 class PagePlatform : public ScriptedPlatform {
  public:
   PagePlatform(double seconds, bool reportBlocked)
@@ -96,7 +97,7 @@ struct Outcome {
 };
 
 Outcome runTo(const web::Session& session, std::size_t checkpoint) {
-  PagePlatform p(session.clockSeconds, session.printerBlocked);
+  PagePlatform p(session.clockSeconds, session.popupBlocked && session.downloadBlocked);
   for (std::size_t i = 0; i <= checkpoint; ++i) {
     for (const std::string& token : session.checkpoints[i].keys) p.key(token);
   }
