@@ -98,8 +98,19 @@ struct Outcome {
 
 Outcome runTo(const web::Session& session, std::size_t checkpoint) {
   PagePlatform p(session.clockSeconds, session.popupBlocked && session.downloadBlocked);
+  // A key comes this long after the one before it, as the page test presses
+  // them, unless a pause of the script holds it back.
+  constexpr double kKeyGapSeconds = 0.05;
+  double gap = kKeyGapSeconds;
   for (std::size_t i = 0; i <= checkpoint; ++i) {
-    for (const std::string& token : session.checkpoints[i].keys) p.key(token);
+    for (const std::string& token : session.checkpoints[i].keys) {
+      if (const auto pause = web::scenarioPauseSeconds(token)) {
+        gap += *pause;
+        continue;
+      }
+      p.key(token, gap);
+      gap = kKeyGapSeconds;
+    }
   }
   web::ProgramHost host = web::gameHost(p);
   Outcome out;

@@ -227,7 +227,7 @@ async function watchDownloads(browserCdp, context) {
 async function lastFile(files, what) {
   const deadline = Date.now() + kFrameTimeoutMs;
   const late = () => new Promise((resolve, reject) => {
-    setTimeout(() => reject(new Error(`no ${what} within ${kFrameTimeoutMs} ms`)),
+    setTimeout(() => reject(new Error(`nothing as ${what} within ${kFrameTimeoutMs} ms`)),
                Math.max(0, deadline - Date.now()));
   });
   while (!files.length) {
@@ -312,6 +312,11 @@ async function runSession(browser, browserCdp, port, session) {
   for (const check of session.checkpoints) {
     const name = `${session.name}/${check.name}`;
     for (const key of check.keys) {
+      const pause = /^\+(\d+(?:\.\d+)?)s$/.exec(key);
+      if (pause) {
+        await new Promise((r) => setTimeout(r, Number(pause[1]) * 1000));
+        continue;
+      }
       await machineWaits(page);
       await pressKey(page, client, key);
     }

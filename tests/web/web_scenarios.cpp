@@ -87,6 +87,14 @@ std::vector<Session> parseScenarios(std::string_view text) {
   return sessions;
 }
 
+std::optional<double> scenarioPauseSeconds(const std::string& token) {
+  if (token.size() < 3 || token.front() != '+' || token.back() != 's') return std::nullopt;
+  std::size_t used = 0;
+  const double seconds = std::stod(token.substr(1), &used);
+  if (used != token.size() - 2 || seconds < 0) throw std::runtime_error("a bad pause: " + token);
+  return seconds;
+}
+
 DomKey scenarioKey(const std::string& token) {
   DomKey key;
   std::string name = token;

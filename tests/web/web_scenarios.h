@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,5 +40,9 @@ std::vector<Session> parseScenarios(std::string_view text);
 
 // The keydown event that a key name of the file stands for.
 DomKey scenarioKey(const std::string& token);
+
+// The seconds of a token "+Ns" (no key for N seconds before the next one),
+// or nothing for a key name.
+std::optional<double> scenarioPauseSeconds(const std::string& token);
 
 }  // namespace web
