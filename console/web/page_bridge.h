@@ -27,8 +27,8 @@ double secondsSinceMidnight();  // the browser's local time of day
 void playTone(int hertz, double seconds);
 void bell();
 
-// Opens the printed text as a page of its own; false when the browser
-// refused to open it.
+// Opens the printed text as a page of its own or, where the browser refuses
+// the page, downloads it as a file; false when it can do neither.
 bool openReport(const char* utf8);
 
 // The last program has ended with this exit status; the page stays as it is.

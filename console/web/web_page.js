@@ -27,12 +27,14 @@ const grilliPage = (() => {
   const modifierKeys = new Set(['Control', 'Alt', 'Shift', 'Meta', 'AltGraph', 'CapsLock']);
 
   function onKeyDown(e) {
-    if (e.metaKey || browserKeys.has(e.key)) return;
+    // With no program left the keys are the browser's again (the status
+    // line's link among them).
+    if (ended || e.metaKey || browserKeys.has(e.key)) return;
     // Arrows, Space, Tab and Backspace belong to the machine, not to the
     // page's scrolling and focus.
     e.preventDefault();
     unlockAudio();
-    if (ended || e.isComposing || modifierKeys.has(e.key)) return;
+    if (e.isComposing || modifierKeys.has(e.key)) return;
     events.push({
       key: e.key,
       code: e.code,
@@ -136,17 +138,46 @@ const grilliPage = (() => {
   }
 
   // ---- printer ----
-  function openReport(text) {
-    const url = URL.createObjectURL(new Blob([text], {type: 'text/plain;charset=utf-8'}));
-    const opened = window.open(url, '_blank');
-    // The page may keep the address until the new one has read it.
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
-    return !!opened;
+  // The printed report opens as a plain-text page of its own, which the
+  // browser's print dialog prints. Where a popup blocker refuses the page,
+  // the report is downloaded as a text file instead; false when the browser
+  // can do neither.
+  const kReportFile = 'grillikoju.txt';
+  const kReportKeepMs = 60000;
+
+  function downloadReport(url) {
+    const link = document.createElement('a');
+    if (!('download' in link)) return false;
+    link.href = url;
+    link.download = kReportFile;
+    link.hidden = true;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    return true;
   }
 
+  function openReport(text) {
+    try {
+      const url = URL.createObjectURL(new Blob([text], {type: 'text/plain;charset=utf-8'}));
+      // The new page or the download may read the address a while later.
+      setTimeout(() => URL.revokeObjectURL(url), kReportKeepMs);
+      return !!window.open(url, '_blank') || downloadReport(url);
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // The screen stays as the last program left it; the status line under it
+  // tells that the game is over and how to start it again.
   function programsEnded(status) {
     ended = true;
     events.length = 0;
+    const line = document.getElementById('ended');
+    if (line) {
+      document.body.classList.add('ended');
+      line.hidden = false;
+    }
     if (test) test.exitStatus = status;
   }
 

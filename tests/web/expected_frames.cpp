@@ -33,8 +33,9 @@ using grilli::test::ScriptedPlatform;
 // The page's clock stands still in the tests, so that the draws that the
 // clock seeds are the same in the browser and here. The script's events are
 // the browser's key names, translated when they arrive as the page does it:
-// with the line input open or not, which decides what Ctrl+C is. A blocked
-// report fails as the page's printer does: only when something was printed.
+// with the line input open or not, which decides what Ctrl+C is. A report
+// that the browser can neither open as a page nor download fails as the
+// page's printer does: only when something was printed.
 class PagePlatform : public ScriptedPlatform {
  public:
   PagePlatform(double seconds, bool reportBlocked)
@@ -96,9 +97,20 @@ struct Outcome {
 };
 
 Outcome runTo(const web::Session& session, std::size_t checkpoint) {
-  PagePlatform p(session.clockSeconds, session.printerBlocked);
+  PagePlatform p(session.clockSeconds, session.popupBlocked && session.downloadBlocked);
+  // A key comes this long after the one before it, as the page test presses
+  // them, unless a pause of the script holds it back.
+  constexpr double kKeyGapSeconds = 0.05;
+  double gap = kKeyGapSeconds;
   for (std::size_t i = 0; i <= checkpoint; ++i) {
-    for (const std::string& token : session.checkpoints[i].keys) p.key(token);
+    for (const std::string& token : session.checkpoints[i].keys) {
+      if (const auto pause = web::scenarioPauseSeconds(token)) {
+        gap += *pause;
+        continue;
+      }
+      p.key(token, gap);
+      gap = kKeyGapSeconds;
+    }
   }
   web::ProgramHost host = web::gameHost(p);
   Outcome out;

@@ -4,9 +4,11 @@
 // the scenarios with the clock and the blink frozen, presses each
 // checkpoint's keys and requires the canvas to show, pixel for pixel, the
 // frame that web_expected_frames made natively for the same keys. It also
-// requires the printed report as the native printer got it, the siren's
+// requires the printed report as the native printer got it (a page of its
+// own, or a downloaded file where popups are blocked), the siren's
 // scheduled tones as the machine's tone list, back to back, keys that never
-// scroll the page, and a browser console free of errors.
+// scroll the page, the page's status line once the programs have ended (and
+// only then), and a browser console free of errors.
 'use strict';
 
 const {spawn} = require('child_process');
@@ -23,6 +25,12 @@ const kSirenTimeoutMs = 90000;
 // ---- the scenarios (the format is described in scenarios.txt) ----
 function parseScenarios(text) {
   const sessions = [];
+  const named = new Map();
+  const keys = (field) => (field ? field.split(/ +/) : []).flatMap((token) => {
+    if (!token.startsWith('@')) return [token];
+    if (!named.has(token.slice(1))) throw new Error(`scenarios: no keys line names ${token}`);
+    return named.get(token.slice(1));
+  });
   for (const line of text.split('\n')) {
     const trimmed = line.trim();
     if (!trimmed || trimmed.startsWith('#')) continue;
@@ -30,10 +38,13 @@ function parseScenarios(text) {
     const head = fields[0].split(/ +/);
     if (head[0] === 'session') {
       sessions.push({name: head[1], program: head[2], clock: Number(head[3]),
-                     printerBlocked: head.includes('printer-blocked'), checkpoints: []});
+                     popupBlocked: head.includes('popup-blocked'),
+                     downloadBlocked: head.includes('no-download'), checkpoints: []});
+    } else if (head[0] === 'keys') {
+      named.set(head[1], keys(fields[1]));
     } else if (head[0] === 'check') {
       sessions[sessions.length - 1].checkpoints.push(
-          {name: head[1], keys: fields[1] ? fields[1].split(/ +/) : [], text: fields[2]});
+          {name: head[1], keys: keys(fields[1]), text: fields[2]});
     }
   }
   return sessions;
@@ -163,6 +174,85 @@ async function checkTones(page, name, expected) {
   ok(`${name}: ${tones.length} tones as the machine's list, back to back (${gaps} gaps)`);
 }
 
+// The status line under the canvas, shown once the programs have ended.
+async function checkStatusLine(page, name, ended) {
+  const line = await page.evaluate(() => {
+    const status = document.getElementById('ended').getBoundingClientRect();
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    return {shown: !document.getElementById('ended').hidden && status.height > 0,
+            clear: status.top >= screen.bottom};
+  });
+  if (!ended) {
+    if (line.shown) notOk(`${name}: status line`, 'the page says the game ended while it runs');
+  } else if (!line.shown) {
+    notOk(`${name}: status line`, 'the page does not say that the game has ended');
+  } else if (!line.clear) {
+    notOk(`${name}: status line`, 'the status line covers the screen');
+  } else {
+    ok(`${name}: the page says the game has ended, under the screen`);
+  }
+}
+
+// Downloads of the session's pages into a directory of their own: each
+// begun download is a promise of its file's name and text.
+async function watchDownloads(browserCdp, context) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'grilli-downloads-'));
+  await browserCdp.send('Browser.setDownloadBehavior', {
+    behavior: 'allowAndName', browserContextId: context.id, downloadPath: dir,
+    eventsEnabled: true});
+  const downloads = [];
+  const finished = new Map();
+  const onBegin = (e) => {
+    downloads.push(new Promise((resolve, reject) => finished.set(e.guid, (state) => {
+      if (state !== 'completed') return reject(new Error(`the download was ${state}`));
+      resolve({name: e.suggestedFilename,
+               text: fs.readFileSync(path.join(dir, e.guid), 'utf8')});
+    })));
+  };
+  const onProgress = (e) => {
+    if (e.state !== 'inProgress' && finished.has(e.guid)) finished.get(e.guid)(e.state);
+  };
+  browserCdp.on('Browser.downloadWillBegin', onBegin);
+  browserCdp.on('Browser.downloadProgress', onProgress);
+  downloads.stop = () => {
+    browserCdp.off('Browser.downloadWillBegin', onBegin);
+    browserCdp.off('Browser.downloadProgress', onProgress);
+    fs.rmSync(dir, {recursive: true, force: true});
+  };
+  return downloads;
+}
+
+// The report comes a moment after the frame that announces it: the last of
+// `files` (promises), once there is one and it has settled.
+async function lastFile(files, what) {
+  const deadline = Date.now() + kFrameTimeoutMs;
+  const late = () => new Promise((resolve, reject) => {
+    setTimeout(() => reject(new Error(`nothing as ${what} within ${kFrameTimeoutMs} ms`)),
+               Math.max(0, deadline - Date.now()));
+  });
+  while (!files.length) {
+    if (Date.now() > deadline) await late();
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return Promise.race([files[files.length - 1], late()]);
+}
+
+async function checkReport(name, files, want, how) {
+  let report;
+  try {
+    report = await lastFile(files, how);
+  } catch (e) {
+    return notOk(`${name}: report`, String(e.message || e));
+  }
+  if (report.text !== want) {
+    notOk(`${name}: report`, `the report reads\n${report.text}\ninstead of\n${want}`);
+  } else if (report.name !== undefined && !report.name.endsWith('.txt')) {
+    notOk(`${name}: report`, `the report downloads as ${report.name}, not as a text file`);
+  } else {
+    ok(`${name}: the printed report as ${how}`);
+  }
+}
+
 async function checkScrolling(page, name) {
   const state = await page.evaluate(() => ({y: window.scrollY, prevented: window.grilliTest.prevented}));
   if (state.y !== 0) notOk(`${name}: no scrolling`, `the page scrolled to ${state.y}`);
@@ -173,8 +263,9 @@ async function checkScrolling(page, name) {
 }
 
 // ---- one session ----
-async function runSession(browser, port, session) {
+async function runSession(browser, browserCdp, port, session) {
   const context = await browser.createBrowserContext();
+  const downloads = await watchDownloads(browserCdp, context);
   const page = await context.newPage();
   const client = await page.createCDPSession();
   const errors = [];
@@ -186,15 +277,17 @@ async function runSession(browser, port, session) {
     reports.push((async () => {
       const popup = await target.page();
       await popup.waitForFunction(() => document.readyState === 'complete');
-      return popup.evaluate(() => fetch(location.href).then((r) => r.text()));
+      return {text: await popup.evaluate(() => fetch(location.href).then((r) => r.text()))};
     })());
   });
 
-  await page.evaluateOnNewDocument((clock, frame, blocked) => {
+  await page.evaluateOnNewDocument((clock, frame, popupBlocked, downloadBlocked) => {
     window.grilliTest = {clockSeconds: clock, vgaFrame: frame, prevented: []};
     // A popup blocker answers window.open with null.
-    if (blocked) window.open = () => null;
-  }, session.clock, kTestVgaFrame, session.printerBlocked);
+    if (popupBlocked) window.open = () => null;
+    // A browser whose links cannot download.
+    if (downloadBlocked) delete HTMLAnchorElement.prototype.download;
+  }, session.clock, kTestVgaFrame, session.popupBlocked, session.downloadBlocked);
   const query = session.program === 'launcher' ? '' : `?program=${session.program}`;
   await page.goto(`http://127.0.0.1:${port}/${query}`, {waitUntil: 'load'});
   // Make the page able to scroll, so that a key that is not stopped would.
@@ -219,6 +312,11 @@ async function runSession(browser, port, session) {
   for (const check of session.checkpoints) {
     const name = `${session.name}/${check.name}`;
     for (const key of check.keys) {
+      const pause = /^\+(\d+(?:\.\d+)?)s$/.exec(key);
+      if (pause) {
+        await new Promise((r) => setTimeout(r, Number(pause[1]) * 1000));
+        continue;
+      }
       await machineWaits(page);
       await pressKey(page, client, key);
     }
@@ -245,22 +343,23 @@ async function runSession(browser, port, session) {
         notOk(name, 'the programs did not end');
       }
     }
-    if (want.printed && !session.printerBlocked) {
-      if (!reports.length) {
-        notOk(`${name}: report`, 'no page opened for the printed report');
-      } else {
-        const text = await reports[reports.length - 1];
-        if (text === want.printed) {
-          ok(`${name}: the printed report opened as a page of its own`);
-        } else {
-          notOk(`${name}: report`, `the report reads\n${text}\ninstead of\n${want.printed}`);
-        }
-      }
+    await checkStatusLine(page, name, want.ended);
+    if (want.printed && !session.popupBlocked) {
+      await checkReport(name, reports, want.printed, 'a page of its own');
+    } else if (want.printed && !session.downloadBlocked) {
+      await checkReport(name, downloads, want.printed, 'a downloaded file');
     }
   }
-  if (session.printerBlocked && reports.length) {
+  if (session.popupBlocked && reports.length) {
     notOk(`${session.name}: report`, 'a report page opened although the browser refused it');
   }
+  if (!session.popupBlocked && downloads.length) {
+    notOk(`${session.name}: report`, 'the report was downloaded, not opened as a page');
+  }
+  if (session.downloadBlocked && downloads.length) {
+    notOk(`${session.name}: report`, 'a download started although links cannot download');
+  }
+  downloads.stop();
   if (errors.length) {
     notOk(`${session.name}: console`, `errors in the browser console:\n${errors.join('\n')}`);
   } else {
@@ -280,7 +379,8 @@ async function main() {
   try {
     browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
                                       ignoreDefaultArgs: ['--headless'], args});
-    for (const session of sessions) await runSession(browser, port, session);
+    const browserCdp = await browser.target().createCDPSession();
+    for (const session of sessions) await runSession(browser, browserCdp, port, session);
   } catch (e) {
     notOk('page test', e.stack || String(e));
   } finally {

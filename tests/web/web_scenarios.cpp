@@ -1,5 +1,6 @@
 #include "web_scenarios.h"
 
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -35,6 +36,7 @@ std::vector<std::string> words(const std::string& s) {
 
 std::vector<Session> parseScenarios(std::string_view text) {
   std::vector<Session> sessions;
+  std::map<std::string, std::vector<std::string>> named;
   std::istringstream in{std::string(text)};
   int number = 0;
   for (std::string line; std::getline(in, line);) {
@@ -45,24 +47,52 @@ std::vector<Session> parseScenarios(std::string_view text) {
     };
     const std::vector<std::string> fields = split(line, '|');
     const std::vector<std::string> head = words(fields[0]);
+    const auto keys = [&](const std::string& field) {
+      std::vector<std::string> out;
+      for (const std::string& token : words(field)) {
+        if (!token.starts_with('@')) {
+          out.push_back(token);
+          continue;
+        }
+        const auto found = named.find(token.substr(1));
+        if (found == named.end()) fail("a key sequence that no keys line names");
+        out.insert(out.end(), found->second.begin(), found->second.end());
+      }
+      return out;
+    };
     if (head.size() >= 4 && head[0] == "session" && fields.size() == 1) {
       Session s;
       s.name = head[1];
       s.program = head[2];
       s.clockSeconds = std::stod(head[3]);
       for (std::size_t i = 4; i < head.size(); ++i) {
-        if (head[i] != "printer-blocked") fail("unknown session option");
-        s.printerBlocked = true;
+        if (head[i] == "popup-blocked") {
+          s.popupBlocked = true;
+        } else if (head[i] == "no-download") {
+          s.downloadBlocked = true;
+        } else {
+          fail("unknown session option");
+        }
       }
       sessions.push_back(std::move(s));
+    } else if (head.size() == 2 && head[0] == "keys" && fields.size() == 2) {
+      named[head[1]] = keys(fields[1]);
     } else if (head.size() == 2 && head[0] == "check" && fields.size() == 3) {
       if (sessions.empty()) fail("a checkpoint before any session");
-      sessions.back().checkpoints.push_back({head[1], words(fields[1]), fields[2]});
+      sessions.back().checkpoints.push_back({head[1], keys(fields[1]), fields[2]});
     } else {
       fail("neither a session nor a checkpoint");
     }
   }
   return sessions;
+}
+
+std::optional<double> scenarioPauseSeconds(const std::string& token) {
+  if (token.size() < 3 || token.front() != '+' || token.back() != 's') return std::nullopt;
+  std::size_t used = 0;
+  const double seconds = std::stod(token.substr(1), &used);
+  if (used != token.size() - 2 || seconds < 0) throw std::runtime_error("a bad pause: " + token);
+  return seconds;
 }
 
 DomKey scenarioKey(const std::string& token) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +27,22 @@ struct Session {
   std::string name;
   std::string program;
   double clockSeconds = 0;
-  bool printerBlocked = false;
+  // The browser refuses to open the printed report as a page (a popup
+  // blocker), and can also not download it as a file.
+  bool popupBlocked = false;
+  bool downloadBlocked = false;
   std::vector<Checkpoint> checkpoints;
 };
 
-// Throws std::runtime_error on a line it cannot read.
+// Throws std::runtime_error on a line it cannot read. A key named "@NAME"
+// stands for the keys of the line "keys NAME | KEYS" above it.
 std::vector<Session> parseScenarios(std::string_view text);
 
 // The keydown event that a key name of the file stands for.
 DomKey scenarioKey(const std::string& token);
+
+// The seconds of a token "+Ns" (no key for N seconds before the next one),
+// or nothing for a key name.
+std::optional<double> scenarioPauseSeconds(const std::string& token);
 
 }  // namespace web
