@@ -1,7 +1,8 @@
 // The window host and the game's real programs end to end, each test on an
 // X display of its own: the launcher's animation and the game in one window,
 // keys typed on the keyboard, the picture pixel for pixel, closing the window
-// mid-game, the credits kept after Esc, a broken program and no display.
+// mid-game, the credits kept after Esc, a won game and the arrest played
+// through, a broken program and no display.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include "png_file.h"
 #include "render.h"
 #include "required_tools.h"
+#include "sabotage.h"
 #include "scripted_platform.h"
 #include "tmux_session.h"
 #include "window_session.h"
@@ -29,6 +31,9 @@
 #ifndef GRILLI_TONE_PROGRAM
 #error "GRILLI_TONE_PROGRAM must name the tone test program"
 #endif
+#ifndef GRILLI_FROZEN_CLOCK_LIBRARY
+#error "GRILLI_FROZEN_CLOCK_LIBRARY must name the preloaded clock"
+#endif
 #ifndef GRILLI_BAD_CLIENT
 #error "GRILLI_BAD_CLIENT must name the broken test program"
 #endif
@@ -39,6 +44,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kStatusCash[] = "Rahnulia kädessä =  500";
+// Times of day for the frozen clock, in seconds after midnight: any for the
+// win, and one whose draws at the first status screen make the sabotage
+// noticed.
+constexpr double kNoonSeconds = 12 * 3600.0;
+constexpr double kArrestSeconds = 30019;
+constexpr double kTicksPerSecond = 18.2;
 
 bool anyRuns(const WindowSession& s, const std::string& name) {
   const auto pids = s.processes();
@@ -51,6 +62,137 @@ std::string processList(const WindowSession& s) {
   std::string out;
   for (pid_t p : s.processes()) out += std::to_string(p) + " " + WindowSession::commandOf(p) + "\n";
   return out;
+}
+
+constexpr char kClosesOnAKey[] = "mikä tahansa näppäin sulkee";
+
+bool titleSaysAKeyCloses(WindowSession& s, double timeoutSeconds = 15) {
+  return s.waitFor(
+      [&](const std::string&) { return s.title().find(kClosesOnAKey) != std::string::npos; },
+      timeoutSeconds);
+}
+
+// Presses the key until the text is on screen, giving each press time to be
+// answered: keys typed while a screen pauses are thrown away.
+bool pressUntil(WindowSession& s, const std::string& key, const std::string& text,
+                double timeoutSeconds = 60) {
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       std::chrono::duration<double>(timeoutSeconds));
+  while (!s.waitForText(text, 1.5)) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    s.keys({key});
+  }
+  return true;
+}
+
+// From the launcher's first screen through its animation and rules to the menu
+// of levels.
+bool toTheLevelMenu(WindowSession& s) { return pressUntil(s, "space", "3. Vaikea"); }
+
+// A program of the game directory started with the wall clock standing still
+// at a time of day, so that the game's draws are those of that time. The
+// script lives in `dir`; the host starts it as its program.
+std::string withFrozenClock(const fs::path& dir, const std::string& program, double clockSeconds) {
+  const fs::path script = dir / ("frozen-" + program);
+  std::ofstream out(script);
+  out << "#!/bin/sh\n"
+      << "export TZ=UTC0 GRILLI_FROZEN_CLOCK=" << clockSeconds << "\n"
+      << "export LD_PRELOAD=" << GRILLI_FROZEN_CLOCK_LIBRARY << "\n"
+      << "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\"\n"
+      << "exec " << GRILLI_GAME_DIR << "/" << program << "\n";
+  out.close();
+  fs::permissions(script, fs::perms::owner_all);
+  return script.string();
+}
+
+// A directory of the test's own, removed with it.
+struct ScratchDir {
+  fs::path path;
+  explicit ScratchDir(const std::string& name) {
+    std::string tmpl = (fs::temp_directory_path() / (name + "-XXXXXX")).string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp " + tmpl);
+    path = tmpl;
+  }
+  ~ScratchDir() { fs::remove_all(path); }
+};
+
+// The game's picture as the machine shows it, rendered here on a scripted
+// platform from the picture files of the game directory.
+render::Frame expectedPicture() {
+  grilli::test::ScriptedPlatform scripted;
+  scripted.key("x", 1.0);
+  const fs::path before = fs::current_path();
+  fs::current_path(GRILLI_GAME_DIR);
+  console::runConsoleProgram(scripted, {"KUVA"}, [](console::Console& con) {
+    con.setScreenMode(console::ScreenMode::Graphics320x200);
+    content::PictureLoader(con, "tuho");
+    con.pause(0);
+  });
+  fs::current_path(before);
+  render::Frame expected;
+  render::renderScreen(scripted.screen(), {}, expected);
+  return expected;
+}
+
+// Waits until the window (at --scale 1 --aspect square) shows the 320x200
+// frame in its middle pixel for pixel; returns the colour components that
+// still differ at the end, -1 when there was no screenshot of the right size.
+int waitForPicture(WindowSession& s, const render::Frame& expected, double timeoutSeconds = 20) {
+  const auto at = [](const render::Frame& f, int px, int py, int c) {
+    return f.rgba[(std::size_t(py) * std::size_t(f.width) + std::size_t(px)) * 4 + c];
+  };
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       std::chrono::duration<double>(timeoutSeconds));
+  int differences = -1;
+  std::optional<render::Frame> shot;
+  do {
+    shot = s.screenshot();
+    if (!shot || shot->width != render::kTextWidth || shot->height != render::kTextHeight) {
+      differences = -1;
+      continue;
+    }
+    const int left = (shot->width - expected.width) / 2;
+    const int top = (shot->height - expected.height) / 2;
+    differences = 0;
+    for (int y = 0; y < expected.height; ++y) {
+      for (int x = 0; x < expected.width; ++x) {
+        for (int k = 0; k < 3; ++k) {
+          differences += at(*shot, left + x, top + y, k) != at(expected, x, y, k);
+        }
+      }
+    }
+  } while (differences != 0 && std::chrono::steady_clock::now() < end);
+  if (differences != 0 && shot) render::writePng("window_mode13_actual.png", *shot);
+  return differences;
+}
+
+// What SDL's disk audio driver wrote: signed 16-bit mono at 44100 Hz.
+struct Sound {
+  double soundingSeconds = 0;  // samples that are not silence
+  int halfWaves = 0;           // sign changes between sounding samples
+};
+
+Sound readSound(const std::string& raw) {
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<std::int16_t> samples;
+  for (std::int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);) samples.push_back(v);
+  Sound sound;
+  std::size_t sounding = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    sounding += samples[i] != 0;
+    if (i == 0) continue;
+    sound.halfWaves +=
+        (samples[i] > 0) != (samples[i - 1] > 0) && samples[i] != 0 && samples[i - 1] != 0;
+  }
+  sound.soundingSeconds = static_cast<double>(sounding) / 44100.0;
+  return sound;
+}
+
+// The host with SDL's disk audio driver writing what it plays to `raw`.
+std::vector<std::string> diskAudio(const std::string& raw) {
+  return {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw, "SDL_DISKAUDIODELAY=1"};
 }
 
 class WindowE2E : public ::testing::Test {
@@ -72,11 +214,7 @@ TEST_F(WindowE2E, TheLauncherPlaysItsAnimationAndExecsKeskiInTheSameWindow) {
   EXPECT_EQ(s.windowCount(), 1);
 
   // Keys end the animation and the rules; the menu comes.
-  ASSERT_TRUE(s.waitFor([&](const std::string& screen) {
-    if (screen.find("3. Vaikea") != std::string::npos) return true;
-    s.keys({"space"});
-    return false;
-  })) << s.screen();
+  ASSERT_TRUE(toTheLevelMenu(s)) << s.screen();
   s.keys({"2"});
   ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
   // keski.PEL took the launcher's place: the host's one child, in one window.
@@ -144,20 +282,8 @@ TEST_F(WindowE2E, ThePictureIsShownPixelForPixelInMode13) {
   }
   fs::copy_file(GRILLI_SHOW_PICTURE, dir / "show_picture", fs::copy_options::overwrite_existing);
 
-  // What the machine shows, rendered here from the same program on a
-  // scripted platform.
-  grilli::test::ScriptedPlatform scripted;
-  scripted.key("x", 1.0);
-  const fs::path before = fs::current_path();
-  fs::current_path(dir);
-  console::runConsoleProgram(scripted, {"KUVA"}, [](console::Console& con) {
-    con.setScreenMode(console::ScreenMode::Graphics320x200);
-    content::PictureLoader(con, "tuho");
-    con.pause(0);
-  });
-  fs::current_path(before);
-  render::Frame expected;
-  render::renderScreen(scripted.screen(), {}, expected);
+  // What the machine shows, rendered here from the same picture files.
+  const render::Frame expected = expectedPicture();
   ASSERT_EQ(expected.width, 320);
   const auto lit = std::count_if(expected.rgba.begin(), expected.rgba.end(),
                                  [](std::uint8_t v) { return v != 0 && v != 0xFF; });
@@ -165,44 +291,10 @@ TEST_F(WindowE2E, ThePictureIsShownPixelForPixelInMode13) {
 
   WindowSession s({"--scale", "1", "--aspect", "square", (dir / "show_picture").string()});
   ASSERT_TRUE(s.waitForText("mode 13")) << s.screen() << s.stderrText();
-  // The screen log is written once the host has drawn the frame; the X
-  // server may show it a little later, so the screenshot is taken again
-  // until it matches or the limit is reached.
-  const auto differencesIn = [&](const render::Frame& frame) {
-    const int left = (frame.width - 320) / 2, top = (frame.height - 200) / 2;
-    int n = 0;
-    for (int y = 0; y < 200; ++y) {
-      for (int x = 0; x < 320; ++x) {
-        for (int k = 0; k < 3; ++k) {
-          const auto at = [](const render::Frame& f, int px, int py, int c) {
-            return f.rgba[(std::size_t(py) * std::size_t(f.width) + std::size_t(px)) * 4 + c];
-          };
-          n += at(frame, left + x, top + y, k) != at(expected, x, y, k);
-        }
-      }
-    }
-    return n;
-  };
-  std::optional<render::Frame> shot;
-  int differences = -1;
-  s.waitFor([&](const std::string&) {
-    shot = s.screenshot();
-    if (!shot || shot->width != render::kTextWidth || shot->height != render::kTextHeight) {
-      return false;
-    }
-    differences = differencesIn(*shot);
-    return differences == 0;
-  });
-  ASSERT_TRUE(shot) << "no screenshot of the window";
-  ASSERT_EQ(shot->width, render::kTextWidth);
-  ASSERT_EQ(shot->height, render::kTextHeight);
-  EXPECT_EQ(differences, 0);
-  if (differences) render::writePng("window_mode13_actual.png", *shot);
+  EXPECT_EQ(waitForPicture(s, expected), 0);
   // A key ends the program; the picture stays until one more closes the window.
   s.keys({"space"});
-  ASSERT_TRUE(s.waitFor([&](const std::string&) {
-    return s.title().find("mikä tahansa näppäin sulkee") != std::string::npos;
-  })) << s.title();
+  ASSERT_TRUE(titleSaysAKeyCloses(s)) << s.title();
   s.keys({"space"});
   EXPECT_EQ(s.waitExit(), 0);
   fs::remove_all(dir);
@@ -234,9 +326,7 @@ TEST_F(WindowE2E, TheWindowKeepsTheCreditsAfterEscUntilAKey) {
   s.keys({"Escape"});
   ASSERT_TRUE(s.waitForText("Hyviä jatkoja toivoo Grillitiimi")) << s.screen();
   // The game has ended; its window has not, and it says how to close it.
-  ASSERT_TRUE(s.waitFor([&](const std::string&) {
-    return s.title().find("mikä tahansa näppäin sulkee") != std::string::npos;
-  })) << s.title();
+  ASSERT_TRUE(titleSaysAKeyCloses(s)) << s.title();
   EXPECT_FALSE(s.waitExit(0.5));
   EXPECT_EQ(s.processes(), std::vector<pid_t>{s.hostPid()}) << processList(s);
   EXPECT_TRUE(s.zombieChildren().empty());
@@ -260,12 +350,103 @@ TEST_F(WindowE2E, TheWindowKeepsTheCreditsAfterEscUntilAKey) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
+// A game played from the launcher to a win: hot dogs bought, a price set, a
+// day of sales, a loan that puts the goal in hand and the day that ends with it. The clock
+// stands still, so the day's customers are the same on every run.
+TEST_F(WindowE2E, TheLauncherPlaysToAWinAndTheThanks) {
+  ScratchDir dir("grilli-win");
+  WindowSession s({withFrozenClock(dir.path, "launcher", kNoonSeconds)});
+  ASSERT_TRUE(toTheLevelMenu(s)) << s.screen();
+  s.keys({"2"});
+  ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
+  s.keys({"2"});
+  ASSERT_TRUE(s.waitForText("Kunka monta nakkia ostat ??")) << s.screen();
+  s.type("20");
+  s.keys({"Return"});
+  ASSERT_TRUE(s.waitForText("Rahnulia kädessä =  480")) << s.screen();
+  EXPECT_NE(s.screen().find("Nakkeja jäljellä =  30"), std::string::npos) << s.screen();
+  s.keys({"1"});
+  ASSERT_TRUE(s.waitForText("hinta ??")) << s.screen();
+  s.type("9");
+  s.keys({"Return"});
+  ASSERT_TRUE(s.waitForText("Nakin hinta =  9")) << s.screen();
+  s.keys({"9"});
+  ASSERT_TRUE(pressUntil(s, "x", "NAKKIEN MYYNIN VALVONTA")) << s.screen();
+  ASSERT_TRUE(pressUntil(s, "x", "Valintasi")) << s.screen();
+
+  s.keys({"8"});
+  ASSERT_TRUE(s.waitForText("Haluatko maksaa velkasi? (k/e)?")) << s.screen();
+  s.type("e");
+  s.keys({"Return"});
+  ASSERT_TRUE(s.waitForText("Kuinka paljon otat velkaa??")) << s.screen();
+  s.type("1000");
+  s.keys({"Return"});
+  ASSERT_TRUE(s.waitForText("Rahnulia pankissa = -1000")) << s.screen();
+  s.keys({"9"});
+  ASSERT_TRUE(pressUntil(s, "x", "NAKKIEN MYYNIN VALVONTA")) << s.screen();
+  ASSERT_TRUE(pressUntil(s, "x", "!-! ONNITTELUT !-!")) << s.screen();
+
+  const std::string win = s.screen();
+  EXPECT_NE(win.find("Olet tienannut 1500 markkaa!!!!!"), std::string::npos) << win;
+  EXPECT_NE(win.find("Rahnulia jäi pankkiin = -1000 mk"), std::string::npos) << win;
+  const std::string cashLabel = "Rahnulia jäi käteen   = ";
+  const std::size_t cashAt = win.find(cashLabel);
+  ASSERT_NE(cashAt, std::string::npos) << win;
+  EXPECT_GE(std::stoi(win.substr(cashAt + cashLabel.size())), 1500) << win;
+  ASSERT_TRUE(s.waitForText("Paina numero ykköstä (1) jos haluat tulostaa listan.")) << win;
+
+  // Enter without the 1: the thanks, the end of the game, the window kept.
+  s.keys({"Return"});
+  ASSERT_TRUE(s.waitForText("Kiitos kun pelasit Ossin Grillikoju v1.5-peliä.")) << s.screen();
+  ASSERT_TRUE(titleSaysAKeyCloses(s)) << s.title();
+  EXPECT_EQ(s.processes(), std::vector<pid_t>{s.hostPid()}) << processList(s);
+  s.keys({"space"});
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_TRUE(s.stderrText().empty()) << s.stderrText();
+}
+
+// The sabotage noticed, at a time of day whose draw is the arrest: the
+// picture in the window pixel for pixel, the siren from the host's speaker,
+// the arrest and the credits.
+TEST_F(WindowE2E, TheArrestShowsThePictureSoundsTheSirenAndEndsInTheCredits) {
+  ScratchDir dir("grilli-arrest");
+  const std::string raw = (dir.path / "audio.raw").string();
+  const render::Frame expected = expectedPicture();
+  WindowSession s({"--scale", "1", "--aspect", "square",
+                   withFrozenClock(dir.path, "keski.PEL", kArrestSeconds)},
+                  diskAudio(raw));
+  ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
+  s.keys({"7"});
+  ASSERT_TRUE(s.waitForText("Miten ois? (k/e)?")) << s.screen();
+  s.type("k");
+  s.keys({"Return"});
+  ASSERT_TRUE(s.waitForText("Paina enteriä jatkaaksesi.")) << s.screen();
+  // No key: the pause ends by itself and the picture waits for one.
+  ASSERT_TRUE(s.waitForText("mode 13", 30)) << s.screen();
+  EXPECT_EQ(waitForPicture(s, expected), 0);
+  s.keys({"space"});
+  ASSERT_TRUE(s.waitForText("Peli on loppunut !", 60)) << s.screen();
+  ASSERT_TRUE(s.waitForText("Hyviä jatkoja toivoo Grillitiimi", 30)) << s.screen();
+  ASSERT_TRUE(titleSaysAKeyCloses(s)) << s.title();
+  s.keys({"space"});
+  EXPECT_EQ(s.waitExit(), 0);
+
+  // Every tone of the siren sounded, at its own pitch for its own length.
+  double seconds = 0, halfWaves = 0;
+  for (int hertz : game::sirenFrequencies()) {
+    const double toneSeconds = game::sirenTicks(hertz) / kTicksPerSecond;
+    seconds += toneSeconds;
+    halfWaves += 2 * hertz * toneSeconds;
+  }
+  const Sound siren = readSound(raw);
+  EXPECT_NEAR(siren.soundingSeconds, seconds, 0.05 * seconds);
+  EXPECT_NEAR(siren.halfWaves, halfWaves, 0.1 * halfWaves) << siren.soundingSeconds << " s";
+}
+
 TEST_F(WindowE2E, AMalformedMessageDisconnectsTheProgramAndKeepsTheLastGoodFrame) {
   WindowSession s({GRILLI_BAD_CLIENT});
   ASSERT_TRUE(s.waitForText("VIIMEINEN HYVA KUVA")) << s.screen();
-  ASSERT_TRUE(s.waitFor([&](const std::string&) {
-    return s.title().find("mikä tahansa näppäin sulkee") != std::string::npos;
-  })) << s.title();
+  ASSERT_TRUE(titleSaysAKeyCloses(s)) << s.title();
   const std::string err = s.stderrText();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_NE(err.find("yhteys katkaistu"), std::string::npos) << err;
@@ -291,26 +472,14 @@ TEST_F(WindowE2E, TheProgramsToneSoundsInTheHost) {
   ASSERT_TRUE(mkdtemp(tmpl));
   const std::string raw = std::string(tmpl) + "/audio.raw";
   {
-    WindowSession s({GRILLI_TONE_PROGRAM},
-                    {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw, "SDL_DISKAUDIODELAY=1"});
-    ASSERT_TRUE(s.waitFor(
-        [&](const std::string&) {
-          return s.title().find("mikä tahansa näppäin sulkee") != std::string::npos;
-        },
-        20))
-        << s.title() << s.stderrText();
+    WindowSession s({GRILLI_TONE_PROGRAM}, diskAudio(raw));
+    ASSERT_TRUE(titleSaysAKeyCloses(s, 20)) << s.title() << s.stderrText();
     s.keys({"space"});
     EXPECT_EQ(s.waitExit(), 0);
   }
-  // Signed 16-bit mono at 44100 Hz: count the half waves of 440 Hz.
-  std::ifstream in(raw, std::ios::binary);
-  std::vector<std::int16_t> samples;
-  for (std::int16_t v; in.read(reinterpret_cast<char*>(&v), sizeof v);) samples.push_back(v);
-  int changes = 0;
-  for (std::size_t i = 1; i < samples.size(); ++i) {
-    changes += (samples[i] > 0) != (samples[i - 1] > 0) && samples[i] != 0 && samples[i - 1] != 0;
-  }
-  EXPECT_NEAR(changes, 880, 10) << samples.size() << " samples";
+  // The half waves of one second of 440 Hz.
+  const Sound sound = readSound(raw);
+  EXPECT_NEAR(sound.halfWaves, 880, 10) << sound.soundingSeconds << " s of sound";
   fs::remove_all(tmpl);
 }
 

@@ -1,5 +1,6 @@
 #include "tone_player.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace window {
@@ -14,18 +15,24 @@ constexpr auto kDrainStep = std::chrono::milliseconds(10);
 void TonePlayer::play(const ToneMessage& tone) {
   if (!speaker_) speaker_ = std::make_unique<audio::Speaker>();
   speaker_->play(tone.hertz, tone.durationMicroseconds / 1e6);
+  noteQueuedSound();
+}
+
+void TonePlayer::noteQueuedSound() {
+  const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(speaker_->queuedSeconds()));
+  soundEnd_ = std::max(soundEnd_, end);
 }
 
 std::optional<TonePlayer::Clock::time_point> TonePlayer::closeWhenIdle() {
   if (!speaker_) return std::nullopt;
-  const double queued = speaker_->queuedSeconds();
-  if (queued <= 0) {
-    speaker_.reset();
-    return std::nullopt;
-  }
-  return Clock::now() +
-         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(queued)) +
-         kHoldAfterSound;
+  // A program that plays tones back to back sends each as the one before
+  // ends, so an empty queue alone does not mean the sound is over.
+  noteQueuedSound();
+  const auto closeAt = soundEnd_ + kHoldAfterSound;
+  if (Clock::now() < closeAt) return closeAt;
+  speaker_.reset();
+  return std::nullopt;
 }
 
 void TonePlayer::drain(std::chrono::milliseconds limit) {

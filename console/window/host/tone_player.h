@@ -24,7 +24,11 @@ class TonePlayer {
   void drain(std::chrono::milliseconds limit);
 
  private:
+  // Moves the end of the sound to where the queue now ends, if later.
+  void noteQueuedSound();
+
   std::unique_ptr<audio::Speaker> speaker_;
+  Clock::time_point soundEnd_{};
 };
 
 }  // namespace window
