@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "native_program.h"
 #include "protocol.h"
 #include "terminal_program.h"
 #include "window_platform.h"
@@ -10,18 +11,14 @@
 
 namespace entry {
 
-namespace {
-constexpr int kCannotStart = 2;
-}  // namespace
-
 int runOnPlatform(const console::ProgramInfo& info,
                   const std::function<void(console::Console&)>& body) {
   if (!std::getenv(window::kFdVariable)) return terminal::runTerminalProgram(info, body);
   const int fd = window::windowFdFromEnvironment();
   if (fd < 0) {
-    std::fprintf(stderr, "%s: %s ei ole tiedostokuvaajan numero\n", program_invocation_short_name,
+    std::fprintf(stderr, "%s: %s ei ole tiedostokuvaajan numero\n", sys::programName(),
                  window::kFdVariable);
-    return kCannotStart;
+    return sys::kExitCannotStart;
   }
   return window::runWindowProgram(fd, info, body);
 }

@@ -53,20 +53,6 @@ int boundedErrorFile() {
 
 }  // namespace
 
-std::string printerUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      out += c;  // ASCII and the printer's control bytes
-    } else {
-      cp437::appendUtf8(out, cp437::kGlyphs[b]);
-    }
-  }
-  return out;
-}
-
 console::PrinterStatus lpFailureStatus(std::string_view lpErrorOutput) {
   if (containsNoCase(lpErrorOutput, "no default destination") ||
       containsNoCase(lpErrorOutput, "no system default destination") ||
@@ -85,7 +71,7 @@ console::PrinterStatus PrintQueue::write(std::string_view bytes) {
 
 console::PrinterStatus PrintQueue::finish(const WaitHooks& hooks) {
   if (job_.empty()) return console::PrinterStatus::Ok;
-  const std::string job = printerUtf8(job_);
+  const std::string job = cp437::printerUtf8(job_);
   job_.clear();
 
   const std::string lp = findOnPath("lp", std::getenv("PATH"));

@@ -15,11 +15,6 @@ inline constexpr double kPrintTimeLimitSeconds = 30;
 // Of lp's standard error only the start is kept: its message is there.
 inline constexpr int kMaxLpErrorBytes = 4096;
 
-// Printer bytes as the print queue takes them: code page 437 letters, box
-// and shade characters in UTF-8, the control bytes (CR, LF, form feed) as
-// they are.
-std::string printerUtf8(std::string_view bytes);
-
 // How lp's failure reads: no default destination or a scheduler that does not
 // answer is a printer that is not ready; anything else is an I/O error.
 console::PrinterStatus lpFailureStatus(std::string_view lpErrorOutput);

@@ -11,8 +11,8 @@ namespace web {
 
 namespace {
 
-// The VGA's vertical refresh, which paces the blink and the cursor.
-constexpr double kVgaFramesPerSecond = 70.0;
+// The VGA's vertical refresh paces the blink and the cursor.
+using render::kVgaFramesPerSecond;
 // The cursor changes every 8 frames, the blinking text every 16.
 constexpr double kCursorPhaseFrames = 8;
 constexpr double kBlinkPhaseFrames = 16;

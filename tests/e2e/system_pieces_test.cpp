@@ -15,6 +15,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "cp437.h"
 #include "print_queue.h"
 #include "programs.h"
 #include "test_files.h"
@@ -32,7 +33,7 @@ using grilli::test::writeScript;
 // ---- printer ------------------------------------------------------------------
 
 TEST(PrinterText, CodePageLettersBecomeUtf8AndControlBytesStay) {
-  EXPECT_EQ(sys::printerUtf8("K\x84yt\x94 \xB0\xC4\r\n\f"), "Käytö ░─\r\n\f");
+  EXPECT_EQ(cp437::printerUtf8("K\x84yt\x94 \xB0\xC4\r\n\f"), "Käytö ░─\r\n\f");
 }
 
 TEST(PrinterText, LpMessagesReadAsPrinterStates) {
