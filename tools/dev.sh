@@ -29,7 +29,7 @@ PACKAGES=(
   xvfb xdotool                           # the installed window under a display of its own
   xterm imagemagick                      # 24-bit colour and sixel tests in a real xterm
   ncurses-bin                            # tic: the description for 24-bit colour
-  libx11-dev x11-xkb-utils               # the window's tests: close button, keymap
+  libx11-dev x11-xkb-utils               # the window's X errors; its tests: close button, keymap
   emscripten                             # the web page
   chromium nodejs                        # the web page's tests
 )

@@ -24,6 +24,7 @@
 #include "timing_log.h"
 #include "tone_player.h"
 #include "window_view.h"
+#include "x_wake_ups.h"
 
 namespace window {
 
@@ -293,6 +294,7 @@ int Host::run() {
   // The window's class, by which desktops match it to the game's entry.
   setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  dropWakeUpsForGoneWindows();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "window: ei näyttöä, jolle avata ikkuna (%s)\n", SDL_GetError());
     return kNoDisplay;
