@@ -18,8 +18,11 @@ namespace console {
 namespace {
 
 // An empty poll first shows the screen and then sleeps this long in the
-// platform, so a busy key loop waits in the kernel instead of spinning.
-constexpr double kPollWaitSeconds = 0.01;
+// platform, so a busy key loop waits in the kernel instead of spinning. A key
+// ends the sleep at once; the clock such a loop watches moves in ticks of
+// 1/18.2 s, so a sleep of well under one tick is never seen, while each
+// wake-up of an idle menu costs the machine a little.
+constexpr double kPollWaitSeconds = 0.02;
 // Longest single wait inside pauses and tone waits, so a Break is noticed.
 constexpr double kWaitSliceSeconds = 0.1;
 // The PC's buffer holds 15 keys; ours keeps far more but not without bound.
