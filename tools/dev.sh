@@ -31,7 +31,7 @@ PACKAGES=(
   ncurses-bin                            # tic: the description for 24-bit colour
   libx11-dev x11-xkb-utils               # the window's X errors; its tests: close button, keymap
   emscripten                             # the web page
-  chromium nodejs                        # the web page's tests
+  chromium nodejs python3                # the web page's tests (python3: its server)
 )
 # npm comes with some builds of Node.js; Debian packages it on its own.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)

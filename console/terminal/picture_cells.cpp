@@ -3,7 +3,9 @@
 #include <chafa.h>
 
 #include <array>
-#include <memory>
+
+#include "chafa_ptr.h"
+#include "render.h"
 
 namespace terminal {
 
@@ -15,23 +17,14 @@ constexpr int kShownWidth = 320;
 constexpr int kShownHeight = 240;
 constexpr float kCellWidthPerHeight = 0.5f;
 
-struct ChafaDeleter {
-  void operator()(ChafaSymbolMap* p) const { chafa_symbol_map_unref(p); }
-  void operator()(ChafaCanvasConfig* p) const { chafa_canvas_config_unref(p); }
-  void operator()(ChafaCanvas* p) const { chafa_canvas_unref(p); }
-};
-template <typename T>
-using ChafaPtr = std::unique_ptr<T, ChafaDeleter>;
-
 // Six-bit DAC components as 8-bit RGBA.
 std::vector<std::uint8_t> rgbaPixels(const console::Screen& s) {
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(console::kVideoBytes) * 4);
-  auto widen = [](std::uint8_t v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); };
   for (std::size_t i = 0; i < s.video.size(); ++i) {
     const std::size_t c = s.video[i] * std::size_t{3};
-    rgba[i * 4] = widen(s.dac[c]);
-    rgba[i * 4 + 1] = widen(s.dac[c + 1]);
-    rgba[i * 4 + 2] = widen(s.dac[c + 2]);
+    rgba[i * 4] = render::dacTo8Bit(s.dac[c]);
+    rgba[i * 4 + 1] = render::dacTo8Bit(s.dac[c + 1]);
+    rgba[i * 4 + 2] = render::dacTo8Bit(s.dac[c + 2]);
     rgba[i * 4 + 3] = 0xFF;
   }
   return rgba;

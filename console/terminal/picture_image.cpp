@@ -3,9 +3,9 @@
 #include <chafa.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
+#include "chafa_ptr.h"
 #include "render.h"
 
 namespace terminal {
@@ -23,14 +23,6 @@ constexpr int kSixelBand = 6;
 constexpr const char* kKittyImageStart =
     "\033_Ga=T,i=4713,q=2,C=1,f=%1,s=%2,v=%3,c=%4,r=%5,m=1\033\\";
 constexpr std::string_view kKittyImageDelete = "\033_Ga=d,d=I,i=4713,q=2\033\\";
-
-struct ChafaDeleter {
-  void operator()(ChafaCanvasConfig* p) const { chafa_canvas_config_unref(p); }
-  void operator()(ChafaCanvas* p) const { chafa_canvas_unref(p); }
-  void operator()(ChafaTermInfo* p) const { chafa_term_info_unref(p); }
-};
-template <typename T>
-using ChafaPtr = std::unique_ptr<T, ChafaDeleter>;
 
 // The image's pixels: black, with the picture scaled by nearest neighbour
 // into its place.

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "test_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,12 +21,8 @@ using Clock = std::chrono::steady_clock;
 class SilentTerminal : public testing::Test {
  protected:
   SilentTerminal() {
-    char name[] = "/tmp/grilli-silent-XXXXXX";
-    dir_ = mkdtemp(name);
     fs::copy_file(GRILLI_PICTURE_DEMO, dir_ / "kuva");
-    for (const char* f : {"tuho.pal", "tuho.kuv"}) {
-      fs::copy_file(fs::path(GRILLI_GAME_DIR) / f, dir_ / f);
-    }
+    grilli::test::copyPictureFiles(GRILLI_GAME_DIR, dir_);
   }
   ~SilentTerminal() override {
     if (child_ > 0) {
@@ -73,7 +71,8 @@ class SilentTerminal : public testing::Test {
   }
   std::string since(std::size_t from) const { return output_.substr(from); }
 
-  fs::path dir_;
+  grilli::test::TempDir scratch_{"grilli-silent"};
+  const fs::path dir_ = scratch_.path();
   pid_t child_ = -1;
   int master_ = -1;
   Clock::time_point started_;

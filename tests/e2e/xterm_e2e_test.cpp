@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "required_tools.h"
+#include "test_files.h"
 #include "tmux_session.h"
 #include "xterm_session.h"
 
@@ -109,17 +110,11 @@ Picture readPicture(const fs::path& dir) {
 class XtermTerminal : public testing::Test {
  protected:
   XtermTerminal() {
-    char name[] = "/tmp/grilli-xterm-XXXXXX";
-    dir_ = mkdtemp(name);
     fs::copy_file(GRILLI_PICTURE_DEMO, dir_ / "kuva");
-    for (const char* f : {"tuho.pal", "tuho.kuv"}) {
-      fs::copy_file(fs::path(GRILLI_GAME_DIR) / f, dir_ / f);
-    }
+    grilli::test::copyPictureFiles(GRILLI_GAME_DIR, dir_);
   }
-  ~XtermTerminal() override {
-    session_.reset();
-    fs::remove_all(dir_);
-  }
+  // The terminal closes before its directory goes.
+  ~XtermTerminal() override { session_.reset(); }
   void SetUp() override {
     const std::string missing = e2e::missingTools(e2e::kXtermTools);
     ASSERT_TRUE(missing.empty()) << missing;
@@ -129,7 +124,8 @@ class XtermTerminal : public testing::Test {
     ASSERT_TRUE(session_->started()) << session_->failure();
   }
 
-  fs::path dir_;
+  grilli::test::TempDir scratch_{"grilli-xterm"};
+  const fs::path dir_ = scratch_.path();
   std::unique_ptr<XtermSession> session_;
 };
 

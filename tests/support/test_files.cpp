@@ -23,6 +23,12 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ignored);
 }
 
+void copyPictureFiles(const fs::path& gameDir, const fs::path& dir) {
+  for (const char* file : {"tuho.pal", "tuho.kuv"}) {
+    fs::copy_file(gameDir / file, dir / file, fs::copy_options::overwrite_existing);
+  }
+}
+
 void writeScript(const fs::path& file, const std::string& body) {
   std::ofstream(file) << "#!/bin/sh\n" << body << "\n";
   fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);

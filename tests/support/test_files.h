@@ -22,6 +22,10 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The game's picture files (tuho.pal, tuho.kuv) from `gameDir` into `dir`,
+// for a picture program that runs from there.
+void copyPictureFiles(const std::filesystem::path& gameDir, const std::filesystem::path& dir);
+
 // An executable sh script: "#!/bin/sh", then `body`.
 void writeScript(const std::filesystem::path& file, const std::string& body);
 

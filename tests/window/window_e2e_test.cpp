@@ -21,6 +21,7 @@
 #include "required_tools.h"
 #include "sabotage.h"
 #include "scripted_platform.h"
+#include "test_files.h"
 #include "tmux_session.h"
 #include "window_session.h"
 #include "x_display.h"
@@ -105,17 +106,6 @@ std::string withFrozenClock(const fs::path& dir, const std::string& program, dou
   fs::permissions(script, fs::perms::owner_all);
   return script.string();
 }
-
-// A directory of the test's own, removed with it.
-struct ScratchDir {
-  fs::path path;
-  explicit ScratchDir(const std::string& name) {
-    std::string tmpl = (fs::temp_directory_path() / (name + "-XXXXXX")).string();
-    if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp " + tmpl);
-    path = tmpl;
-  }
-  ~ScratchDir() { fs::remove_all(path); }
-};
 
 // The game's picture as the machine shows it, rendered here on a scripted
 // platform from the picture files of the game directory.
@@ -274,13 +264,10 @@ TEST_F(WindowE2E, CtrlCBreaksALineAndCtrlBreakBreaksTheMenu) {
 
 TEST_F(WindowE2E, ThePictureIsShownPixelForPixelInMode13) {
   // The picture program beside copies of the game's picture files.
-  const fs::path dir = fs::temp_directory_path() / ("grilli-picture-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  for (const char* file : {"tuho.pal", "tuho.kuv"}) {
-    fs::copy_file(fs::path(GRILLI_GAME_DIR) / file, dir / file,
-                  fs::copy_options::overwrite_existing);
-  }
-  fs::copy_file(GRILLI_SHOW_PICTURE, dir / "show_picture", fs::copy_options::overwrite_existing);
+  const grilli::test::TempDir scratch("grilli-picture");
+  const fs::path& dir = scratch.path();
+  grilli::test::copyPictureFiles(GRILLI_GAME_DIR, dir);
+  fs::copy_file(GRILLI_SHOW_PICTURE, dir / "show_picture");
 
   // What the machine shows, rendered here from the same picture files.
   const render::Frame expected = expectedPicture();
@@ -297,7 +284,6 @@ TEST_F(WindowE2E, ThePictureIsShownPixelForPixelInMode13) {
   ASSERT_TRUE(titleSaysAKeyCloses(s)) << s.title();
   s.keys({"space"});
   EXPECT_EQ(s.waitExit(), 0);
-  fs::remove_all(dir);
 }
 
 // Closing the window is a hang-up: the programs end, none is left, and the
@@ -354,8 +340,8 @@ TEST_F(WindowE2E, TheWindowKeepsTheCreditsAfterEscUntilAKey) {
 // day of sales, a loan that puts the goal in hand and the day that ends with it. The clock
 // stands still, so the day's customers are the same on every run.
 TEST_F(WindowE2E, TheLauncherPlaysToAWinAndTheThanks) {
-  ScratchDir dir("grilli-win");
-  WindowSession s({withFrozenClock(dir.path, "launcher", kNoonSeconds)});
+  const grilli::test::TempDir dir("grilli-win");
+  WindowSession s({withFrozenClock(dir.path(), "launcher", kNoonSeconds)});
   ASSERT_TRUE(toTheLevelMenu(s)) << s.screen();
   s.keys({"2"});
   ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
@@ -409,11 +395,11 @@ TEST_F(WindowE2E, TheLauncherPlaysToAWinAndTheThanks) {
 // picture in the window pixel for pixel, the siren from the host's speaker,
 // the arrest and the credits.
 TEST_F(WindowE2E, TheArrestShowsThePictureSoundsTheSirenAndEndsInTheCredits) {
-  ScratchDir dir("grilli-arrest");
-  const std::string raw = (dir.path / "audio.raw").string();
+  const grilli::test::TempDir dir("grilli-arrest");
+  const std::string raw = (dir.path() / "audio.raw").string();
   const render::Frame expected = expectedPicture();
   WindowSession s({"--scale", "1", "--aspect", "square",
-                   withFrozenClock(dir.path, "keski.PEL", kArrestSeconds)},
+                   withFrozenClock(dir.path(), "keski.PEL", kArrestSeconds)},
                   diskAudio(raw));
   ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
   s.keys({"7"});
@@ -468,9 +454,8 @@ TEST_F(WindowE2E, AMalformedMessageDisconnectsTheProgramAndKeepsTheLastGoodFrame
 
 // The speaker sounds in the host: SDL's disk driver writes what it plays.
 TEST_F(WindowE2E, TheProgramsToneSoundsInTheHost) {
-  char tmpl[] = "/tmp/grilli-audio-XXXXXX";
-  ASSERT_TRUE(mkdtemp(tmpl));
-  const std::string raw = std::string(tmpl) + "/audio.raw";
+  const grilli::test::TempDir dir("grilli-audio");
+  const std::string raw = (dir.path() / "audio.raw").string();
   {
     WindowSession s({GRILLI_TONE_PROGRAM}, diskAudio(raw));
     ASSERT_TRUE(titleSaysAKeyCloses(s, 20)) << s.title() << s.stderrText();
@@ -480,7 +465,6 @@ TEST_F(WindowE2E, TheProgramsToneSoundsInTheHost) {
   // The half waves of one second of 440 Hz.
   const Sound sound = readSound(raw);
   EXPECT_NEAR(sound.halfWaves, 880, 10) << sound.soundingSeconds << " s of sound";
-  fs::remove_all(tmpl);
 }
 
 TEST_F(WindowE2E, AProgramThatCannotStartIsOneLineAndStatus2) {
