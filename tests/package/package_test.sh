@@ -109,10 +109,11 @@ SDL_AUDIODRIVER=dummy setsid "$command" --window </dev/null >"$tmp/window.out" 2
 game=$!
 # The window is found by its class and its title read back by id: xdotool's
 # --name matches only titles stored as plain STRING, and SDL may store them
-# as UTF8_STRING.
+# as UTF8_STRING. Only a mapped window can take the focus: an id found
+# before SDL maps the window makes windowfocus fail.
 window=
 for _ in $(seq 300); do
-  window=$(xdotool search --class '^ossin-grillikoju$' 2>/dev/null | head -1 || true)
+  window=$(xdotool search --onlyvisible --class '^ossin-grillikoju$' 2>/dev/null | head -1 || true)
   [ -n "$window" ] && break
   sleep 0.1
 done
