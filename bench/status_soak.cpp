@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "null_platform.h"
-#include "screens.h"
+#include "console/console.h"
+#include "game/screens.h"
+#include "tests/support/null_platform.h"
 
 namespace {
 

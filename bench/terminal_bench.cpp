@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "tmux_session.h"
+#include "tests/e2e/tmux_session.h"
 
 namespace {
 

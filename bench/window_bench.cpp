@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "window_session.h"
-#include "x_display.h"
+#include "tests/e2e/x_display.h"
+#include "tests/window/window_session.h"
 
 namespace {
 

@@ -1,17 +1,17 @@
-#include "console.h"
+#include "console/console.h"
 
 #include <algorithm>
 
-#include "input_parse.h"
-#include "line_editor.h"
-#include "memory_image.h"
-#include "number_format.h"
-#include "palette_file.h"
-#include "printer_line.h"
-#include "random_source.h"
-#include "runtime_errors.h"
-#include "text_screen.h"
-#include "timing.h"
+#include "console/internal/input_parse.h"
+#include "console/internal/line_editor.h"
+#include "console/internal/memory_image.h"
+#include "console/internal/number_format.h"
+#include "console/internal/palette_file.h"
+#include "console/internal/printer_line.h"
+#include "console/internal/random_source.h"
+#include "console/internal/runtime_errors.h"
+#include "console/internal/text_screen.h"
+#include "console/internal/timing.h"
 
 namespace console {
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cp437.h"
-#include "platform.h"
-#include "screen.h"
+#include "console/cp437.h"
+#include "console/platform.h"
+#include "console/screen.h"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "data_file.h"
+#include "console/internal/data_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "input_parse.h"
+#include "console/internal/input_parse.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "memory_image.h"
+#include "console/internal/memory_image.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "console.h"
-#include "data_file.h"
-#include "screen.h"
+#include "console/console.h"
+#include "console/internal/data_file.h"
+#include "console/screen.h"
 
 namespace console {
 

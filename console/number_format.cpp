@@ -1,4 +1,4 @@
-#include "number_format.h"
+#include "console/internal/number_format.h"
 
 #include <cmath>
 #include <cstdio>

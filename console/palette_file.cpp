@@ -1,9 +1,9 @@
-#include "palette_file.h"
+#include "console/internal/palette_file.h"
 
 #include <algorithm>
 #include <string>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace console {
 

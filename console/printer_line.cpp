@@ -1,6 +1,6 @@
-#include "printer_line.h"
+#include "console/internal/printer_line.h"
 
-#include "screen.h"
+#include "console/screen.h"
 
 namespace console {
 

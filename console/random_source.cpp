@@ -1,4 +1,4 @@
-#include "random_source.h"
+#include "console/internal/random_source.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "runtime_errors.h"
+#include "console/internal/runtime_errors.h"
 
 namespace console::errors {
 

@@ -1,4 +1,4 @@
-#include "text_screen.h"
+#include "console/internal/text_screen.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "timing.h"
+#include "console/internal/timing.h"
 
 #include <cmath>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace console::timing {
 

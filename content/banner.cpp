@@ -1,8 +1,8 @@
-#include "banner.h"
+#include "content/banner.h"
 
 #include <string>
 
-#include "credits.h"
+#include "content/credits.h"
 
 using namespace cp437::literals;
 

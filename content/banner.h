@@ -2,7 +2,7 @@
 // closing credits that end a program.
 #pragma once
 
-#include "console.h"
+#include "console/console.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "content/picture.h"
 
 #include <string>
 #include <vector>

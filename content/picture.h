@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace content {
 

@@ -1,4 +1,4 @@
-#include "screen_lines.h"
+#include "content/screen_lines.h"
 
 namespace content {
 

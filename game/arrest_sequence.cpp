@@ -1,11 +1,11 @@
 // The sabotage that the neighbours noticed: the burning stand on the full
 // screen, the police with their siren, and the end of the game.
-#include "banner.h"
-#include "picture.h"
-#include "sabotage.h"
-#include "screen_lines.h"
-#include "screens.h"
-#include "trading_page.h"
+#include "content/banner.h"
+#include "content/picture.h"
+#include "content/screen_lines.h"
+#include "game/sabotage.h"
+#include "game/screens.h"
+#include "game/trading_page.h"
 
 using namespace cp437::literals;
 

@@ -1,8 +1,8 @@
 // Menu key 8: the bank lends any amount without interest and takes back the
 // latest loan, on request while the competitor is active and on every visit
 // once it is destroyed.
-#include "screens.h"
-#include "trading_page.h"
+#include "game/screens.h"
+#include "game/trading_page.h"
 
 namespace game {
 

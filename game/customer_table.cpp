@@ -1,10 +1,10 @@
-#include "customer_table.h"
+#include "game/customer_table.h"
 
 #include <array>
 #include <cstddef>
 #include <optional>
 
-#include "forecast_texts.h"
+#include "game/forecast_texts.h"
 
 namespace game {
 

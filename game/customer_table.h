@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "game_state.h"
+#include "game/game_state.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console.h"
-#include "customer_table.h"
-#include "screens.h"
+#include "console/console.h"
+#include "game/customer_table.h"
+#include "game/screens.h"
 
 using namespace cp437::literals;
 

@@ -2,7 +2,7 @@
 // the day's customer table is looked up by these same texts.
 #pragma once
 
-#include "cp437.h"
+#include "console/cp437.h"
 
 namespace game::forecast {
 

@@ -1,5 +1,5 @@
-#include "banner.h"
-#include "screens.h"
+#include "content/banner.h"
+#include "game/screens.h"
 
 namespace game {
 

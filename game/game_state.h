@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "difficulty_levels.h"
+#include "content/difficulty_levels.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 // One source, three programs: the build names the program, and its row of
 // the difficulty levels gives the starting cash and the module name.
-#include "difficulty_levels.h"
-#include "program_entry.h"
-#include "screens.h"
+#include "console/entry/program_entry.h"
+#include "content/difficulty_levels.h"
+#include "game/screens.h"
 
 #ifndef GRILLI_PROGRAM_NAME
 #error "GRILLI_PROGRAM_NAME must be defined by the build"

@@ -1,6 +1,6 @@
 #include <iterator>
 
-#include "sabotage.h"
+#include "game/sabotage.h"
 
 namespace game {
 

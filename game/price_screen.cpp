@@ -1,8 +1,8 @@
 // Menu key 1: the selling price of one hot dog, asked for until it is not
 // above the ceiling. There is no lower limit.
-#include "screen_lines.h"
-#include "screens.h"
-#include "trading_page.h"
+#include "content/screen_lines.h"
+#include "game/screens.h"
+#include "game/trading_page.h"
 
 using namespace cp437::literals;
 

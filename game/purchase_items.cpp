@@ -1,6 +1,6 @@
-#include "purchase_items.h"
+#include "game/purchase_items.h"
 
-#include "trading_page.h"
+#include "game/trading_page.h"
 
 using namespace cp437::literals;
 

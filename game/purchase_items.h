@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "game_state.h"
-#include "screen_lines.h"
-#include "screens.h"
+#include "content/screen_lines.h"
+#include "game/game_state.h"
+#include "game/screens.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
 // Menu keys 2 to 6: one routine for the five supplies, driven by their rows.
 #include <span>
 
-#include "purchase_items.h"
-#include "screens.h"
-#include "trading_page.h"
+#include "game/purchase_items.h"
+#include "game/screens.h"
+#include "game/trading_page.h"
 
 namespace game {
 

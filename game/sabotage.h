@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace game {
 

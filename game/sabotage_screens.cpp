@@ -1,11 +1,11 @@
 // The sabotage offer and what follows it: the attempt, the success that
 // destroys the competitor, and the joke screen once there is nothing left
 // to burn.
-#include "console.h"
-#include "sabotage.h"
-#include "screen_lines.h"
-#include "screens.h"
-#include "trading_page.h"
+#include "console/console.h"
+#include "content/screen_lines.h"
+#include "game/sabotage.h"
+#include "game/screens.h"
+#include "game/trading_page.h"
 
 using namespace cp437::literals;
 

@@ -2,8 +2,8 @@
 // screen; the loop in game_main.cpp runs them, so screen changes never nest.
 #pragma once
 
-#include "console.h"
-#include "game_state.h"
+#include "console/console.h"
+#include "game/game_state.h"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <string_view>
 
-#include "banner.h"
-#include "console.h"
-#include "forecast_texts.h"
-#include "screens.h"
+#include "console/console.h"
+#include "content/banner.h"
+#include "game/forecast_texts.h"
+#include "game/screens.h"
 
 using namespace cp437::literals;
 

@@ -1,7 +1,7 @@
-#include "trading_page.h"
+#include "game/trading_page.h"
 
-#include "banner.h"
-#include "screen_lines.h"
+#include "content/banner.h"
+#include "content/screen_lines.h"
 
 namespace game {
 

@@ -1,12 +1,12 @@
 // The end of a won game: the congratulations with the inventory, and then
 // either the thanks or a printed copy of the inventory.
-#include "win_screen.h"
+#include "game/win_screen.h"
 
 #include <string>
 #include <string_view>
 
-#include "credits.h"
-#include "screens.h"
+#include "content/credits.h"
+#include "game/screens.h"
 
 using namespace cp437::literals;
 

@@ -1,8 +1,8 @@
 // The two ends of a won game that the win screen leads to.
 #pragma once
 
-#include "console.h"
-#include "game_state.h"
+#include "console/console.h"
+#include "game/game_state.h"
 
 namespace game {
 

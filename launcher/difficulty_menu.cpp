@@ -1,9 +1,9 @@
 #include <string_view>
 
-#include "banner.h"
-#include "difficulty_levels.h"
-#include "launcher.h"
-#include "screen_lines.h"
+#include "content/banner.h"
+#include "content/difficulty_levels.h"
+#include "content/screen_lines.h"
+#include "launcher/launcher.h"
 
 namespace launcher {
 

@@ -1,8 +1,8 @@
 #include <string>
 #include <string_view>
 
-#include "credits.h"
-#include "launcher.h"
+#include "content/credits.h"
+#include "launcher/launcher.h"
 
 using namespace cp437::literals;
 

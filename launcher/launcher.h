@@ -2,7 +2,7 @@
 // and the start of the chosen game program in the launcher's place.
 #pragma once
 
-#include "console.h"
+#include "console/console.h"
 
 namespace launcher {
 

@@ -1,5 +1,5 @@
 // The launcher program, in the player's terminal or in the window.
-#include "launcher.h"
-#include "program_entry.h"
+#include "console/entry/program_entry.h"
+#include "launcher/launcher.h"
 
 int main() { return entry::runOnPlatform({"LAUNCHER"}, launcher::runLauncher); }

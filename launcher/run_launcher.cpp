@@ -1,5 +1,5 @@
-#include "banner.h"
-#include "launcher.h"
+#include "content/banner.h"
+#include "launcher/launcher.h"
 
 namespace launcher {
 

@@ -1,4 +1,4 @@
-#include "program_host.h"
+#include "web/program_host.h"
 
 #include <sstream>
 

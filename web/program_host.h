@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console.h"
-#include "platform.h"
+#include "console/console.h"
+#include "console/platform.h"
 
 namespace web {
 

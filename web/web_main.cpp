@@ -2,9 +2,9 @@
 // the program to start (the launcher unless its address says otherwise).
 #include <string>
 
-#include "page_bridge.h"
-#include "programs.h"
-#include "web_platform.h"
+#include "console/web/page_bridge.h"
+#include "console/web/web_platform.h"
+#include "web/game_programs.h"
 
 int main(int argc, char** argv) {
   static web::WebPlatform platform;

@@ -1,4 +1,4 @@
-#include "speaker.h"
+#include "console/audio/speaker.h"
 
 #include <SDL.h>
 

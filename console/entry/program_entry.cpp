@@ -1,13 +1,13 @@
-#include "program_entry.h"
+#include "console/entry/program_entry.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "native_program.h"
-#include "protocol.h"
-#include "terminal_program.h"
-#include "window_platform.h"
-#include "window_program.h"
+#include "console/system/native_program.h"
+#include "console/terminal/terminal_program.h"
+#include "console/window/protocol.h"
+#include "console/window/window_platform.h"
+#include "console/window/window_program.h"
 
 namespace entry {
 

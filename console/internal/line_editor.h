@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform.h"
+#include "console/platform.h"
 
 namespace console {
 

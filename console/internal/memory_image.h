@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "data_file.h"
-#include "screen.h"
+#include "console/internal/data_file.h"
+#include "console/screen.h"
 
 namespace console {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data_file.h"
-#include "screen.h"
+#include "console/internal/data_file.h"
+#include "console/screen.h"
 
 namespace console {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace console::errors {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "screen.h"
+#include "console/screen.h"
 
 namespace console {
 

@@ -38,7 +38,7 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${glyphs}")
 string(REGEX REPLACE "((0x..,){16})" "\\1\n" bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp"
 "// Generated from ${FONT} by make_font_source.cmake; do not edit.
-#include \"vga_font.h\"
+#include \"console/render/vga_font.h\"
 
 namespace render {
 

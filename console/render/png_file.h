@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "render.h"
+#include "console/render/render.h"
 
 namespace render {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "screen.h"
+#include "console/screen.h"
 
 namespace render {
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "render.h"
-#include "vga_font.h"
+#include "console/render/render.h"
+#include "console/render/vga_font.h"
 
 namespace render {
 

@@ -1,4 +1,4 @@
-#include "render.h"
+#include "console/render/render.h"
 
 namespace render {
 

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "console/system/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "signal_guard.h"
+#include "console/system/signal_guard.h"
 
 extern char** environ;
 

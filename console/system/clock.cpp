@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "console/system/clock.h"
 
 #include <sys/time.h>
 

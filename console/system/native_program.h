@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "console.h"
-#include "own_directory.h"
+#include "console/console.h"
+#include "console/system/own_directory.h"
 
 namespace sys {
 

@@ -1,4 +1,4 @@
-#include "own_directory.h"
+#include "console/system/own_directory.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "print_queue.h"
+#include "console/system/print_queue.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "cp437.h"
-#include "programs.h"
-#include "write_all.h"
+#include "console/cp437.h"
+#include "console/system/programs.h"
+#include "console/system/write_all.h"
 
 namespace sys {
 

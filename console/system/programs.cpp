@@ -1,4 +1,4 @@
-#include "programs.h"
+#include "console/system/programs.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "child_process.h"
-#include "platform.h"
+#include "console/platform.h"
+#include "console/system/child_process.h"
 
 namespace sys {
 

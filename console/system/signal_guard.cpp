@@ -1,4 +1,4 @@
-#include "signal_guard.h"
+#include "console/system/signal_guard.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,10 +1,10 @@
-#include "frame_renderer.h"
+#include "console/terminal/frame_renderer.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "cp437.h"
-#include "terminal_colors.h"
+#include "console/cp437.h"
+#include "console/terminal/terminal_colors.h"
 
 namespace terminal {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "glyphs.h"
-#include "screen.h"
+#include "console/screen.h"
+#include "console/terminal/glyphs.h"
 
 namespace terminal {
 

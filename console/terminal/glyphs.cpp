@@ -1,9 +1,9 @@
-#include "glyphs.h"
+#include "console/terminal/glyphs.h"
 
 #include <climits>
 #include <cwchar>
 
-#include "cp437.h"
+#include "console/cp437.h"
 
 namespace terminal {
 

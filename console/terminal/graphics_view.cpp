@@ -1,12 +1,12 @@
-#include "graphics_view.h"
+#include "console/terminal/graphics_view.h"
 
 #include <curses.h>
 
 #include <cstdint>
 #include <unordered_map>
 
-#include "glyphs.h"
-#include "picture_cells.h"
+#include "console/terminal/glyphs.h"
+#include "console/terminal/picture_cells.h"
 
 namespace terminal {
 

@@ -2,7 +2,7 @@
 // palette, and mode 12, which the program selects only for a moment.
 #pragma once
 
-#include "screen.h"
+#include "console/screen.h"
 
 namespace terminal {
 

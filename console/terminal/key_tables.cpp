@@ -1,4 +1,4 @@
-#include "key_tables.h"
+#include "console/terminal/key_tables.h"
 
 #include <curses.h>
 #include <term.h>

@@ -3,7 +3,7 @@
 // and Ctrl with the cursor keys, whose codes exist only at run time.
 #pragma once
 
-#include "key_translator.h"
+#include "console/terminal/key_translator.h"
 
 namespace terminal {
 

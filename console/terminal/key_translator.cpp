@@ -1,9 +1,9 @@
-#include "key_translator.h"
+#include "console/terminal/key_translator.h"
 
 #include <curses.h>
 
-#include "cp437.h"
-#include "platform.h"
+#include "console/cp437.h"
+#include "console/platform.h"
 
 namespace terminal {
 

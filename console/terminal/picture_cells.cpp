@@ -1,11 +1,11 @@
-#include "picture_cells.h"
+#include "console/terminal/picture_cells.h"
 
 #include <chafa.h>
 
 #include <array>
 
-#include "chafa_ptr.h"
-#include "render.h"
+#include "console/render/render.h"
+#include "console/terminal/chafa_ptr.h"
 
 namespace terminal {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "screen.h"
+#include "console/screen.h"
 
 namespace terminal {
 

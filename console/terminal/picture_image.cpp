@@ -1,12 +1,12 @@
-#include "picture_image.h"
+#include "console/terminal/picture_image.h"
 
 #include <chafa.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "chafa_ptr.h"
-#include "render.h"
+#include "console/render/render.h"
+#include "console/terminal/chafa_ptr.h"
 
 namespace terminal {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen.h"
-#include "terminal_caps.h"
+#include "console/screen.h"
+#include "console/terminal/terminal_caps.h"
 
 namespace terminal {
 

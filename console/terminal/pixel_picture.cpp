@@ -1,14 +1,14 @@
-#include "pixel_picture.h"
+#include "console/terminal/pixel_picture.h"
 
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <string>
 
-#include "picture_cells.h"
-#include "picture_image.h"
-#include "terminal_session.h"
-#include "write_all.h"
+#include "console/system/write_all.h"
+#include "console/terminal/picture_cells.h"
+#include "console/terminal/picture_image.h"
+#include "console/terminal/terminal_session.h"
 
 namespace terminal {
 

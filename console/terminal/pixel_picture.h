@@ -3,8 +3,8 @@
 // picture, so that no pixels are left over the text.
 #pragma once
 
-#include "screen.h"
-#include "terminal_caps.h"
+#include "console/screen.h"
+#include "console/terminal/terminal_caps.h"
 
 namespace terminal {
 

@@ -1,4 +1,4 @@
-#include "terminal_caps.h"
+#include "console/terminal/terminal_caps.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,8 +1,8 @@
-#include "terminal_colors.h"
+#include "console/terminal/terminal_colors.h"
 
 #include <cstdio>
 
-#include "render.h"
+#include "console/render/render.h"
 
 namespace terminal {
 

@@ -7,8 +7,8 @@
 #include <deque>
 #include <string>
 
-#include "console.h"
-#include "terminal_program.h"
+#include "console/console.h"
+#include "console/terminal/terminal_program.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "terminal_platform.h"
+#include "console/terminal/terminal_platform.h"
 
 #include <curses.h>
 #include <poll.h>
@@ -13,13 +13,13 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "clock.h"
-#include "graphics_view.h"
-#include "key_tables.h"
-#include "own_directory.h"
-#include "programs.h"
-#include "terminal_caps.h"
-#include "terminal_query.h"
+#include "console/system/clock.h"
+#include "console/system/own_directory.h"
+#include "console/system/programs.h"
+#include "console/terminal/graphics_view.h"
+#include "console/terminal/key_tables.h"
+#include "console/terminal/terminal_caps.h"
+#include "console/terminal/terminal_query.h"
 
 // curses defines bell as a function of its own; the name is wanted as the
 // platform's.

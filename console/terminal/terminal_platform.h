@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "frame_renderer.h"
-#include "key_translator.h"
-#include "pixel_picture.h"
-#include "platform.h"
-#include "print_queue.h"
-#include "speaker.h"
-#include "terminal_session.h"
+#include "console/audio/speaker.h"
+#include "console/platform.h"
+#include "console/system/print_queue.h"
+#include "console/terminal/frame_renderer.h"
+#include "console/terminal/key_translator.h"
+#include "console/terminal/pixel_picture.h"
+#include "console/terminal/terminal_session.h"
 
 namespace terminal {
 

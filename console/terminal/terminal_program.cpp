@@ -1,12 +1,12 @@
-#include "terminal_program.h"
+#include "console/terminal/terminal_program.h"
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 
-#include "native_program.h"
-#include "terminal_platform.h"
+#include "console/system/native_program.h"
+#include "console/terminal/terminal_platform.h"
 
 namespace terminal {
 

@@ -1,4 +1,4 @@
-#include "terminal_query.h"
+#include "console/terminal/terminal_query.h"
 
 #include <poll.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "terminal_session.h"
+#include "console/terminal/terminal_session.h"
 
 #include <curses.h>
 #include <fcntl.h>
@@ -13,10 +13,10 @@
 #include <optional>
 #include <stdexcept>
 
-#include "screen.h"
-#include "terminal_colors.h"
-#include "true_color_description.h"
-#include "write_all.h"
+#include "console/screen.h"
+#include "console/system/write_all.h"
+#include "console/terminal/terminal_colors.h"
+#include "console/terminal/true_color_description.h"
 
 // term.h defines these as macros over the terminal description; the names
 // are wanted as plain words here.

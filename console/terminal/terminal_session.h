@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "frame_renderer.h"
-#include "signal_guard.h"
-#include "terminal_caps.h"
+#include "console/system/signal_guard.h"
+#include "console/terminal/frame_renderer.h"
+#include "console/terminal/terminal_caps.h"
 
 // The curses types, declared here so that users of the session do not get
 // the curses macros.

@@ -1,4 +1,4 @@
-#include "true_color_description.h"
+#include "console/terminal/true_color_description.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "child_process.h"
-#include "programs.h"
+#include "console/system/child_process.h"
+#include "console/system/programs.h"
 
 namespace terminal {
 

@@ -1,9 +1,9 @@
-#include "dom_keys.h"
+#include "console/web/dom_keys.h"
 
 #include <array>
 #include <string_view>
 
-#include "cp437.h"
+#include "console/cp437.h"
 
 namespace web {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform.h"
+#include "console/platform.h"
 
 namespace web {
 

@@ -1,11 +1,11 @@
-#include "web_platform.h"
+#include "console/web/web_platform.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "cp437.h"
-#include "dom_keys.h"
-#include "page_bridge.h"
+#include "console/cp437.h"
+#include "console/web/dom_keys.h"
+#include "console/web/page_bridge.h"
 
 namespace web {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform.h"
-#include "render.h"
-#include "screen.h"
+#include "console/platform.h"
+#include "console/render/render.h"
+#include "console/screen.h"
 
 namespace web {
 

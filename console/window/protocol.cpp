@@ -1,4 +1,4 @@
-#include "protocol.h"
+#include "console/window/protocol.h"
 
 #include <algorithm>
 

@@ -16,8 +16,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform.h"
-#include "screen.h"
+#include "console/platform.h"
+#include "console/screen.h"
 
 namespace window {
 

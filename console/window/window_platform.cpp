@@ -1,4 +1,4 @@
-#include "window_platform.h"
+#include "console/window/window_platform.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,10 +12,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "clock.h"
-#include "own_directory.h"
-#include "programs.h"
-#include "protocol.h"
+#include "console/system/clock.h"
+#include "console/system/own_directory.h"
+#include "console/system/programs.h"
+#include "console/window/protocol.h"
 
 namespace window {
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "channel.h"
-#include "platform.h"
-#include "print_queue.h"
-#include "protocol.h"
-#include "signal_guard.h"
+#include "console/platform.h"
+#include "console/system/print_queue.h"
+#include "console/system/signal_guard.h"
+#include "console/window/channel.h"
+#include "console/window/protocol.h"
 
 namespace window {
 

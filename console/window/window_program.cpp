@@ -1,9 +1,9 @@
-#include "window_program.h"
+#include "console/window/window_program.h"
 
 #include <memory>
 
-#include "native_program.h"
-#include "window_platform.h"
+#include "console/system/native_program.h"
+#include "console/window/window_platform.h"
 
 namespace window {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace window {
 

@@ -1,5 +1,5 @@
 // The text screen as terminal cells, without a terminal.
-#include "frame_renderer.h"
+#include "console/terminal/frame_renderer.h"
 
 #include <gtest/gtest.h>
 

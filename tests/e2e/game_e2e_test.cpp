@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "program_terminal.h"
-#include "test_files.h"
+#include "tests/e2e/program_terminal.h"
+#include "tests/support/test_files.h"
 
 #ifndef GRILLI_GAME_DIR
 #error "GRILLI_GAME_DIR must name the game directory"

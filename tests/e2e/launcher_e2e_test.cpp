@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "program_terminal.h"
+#include "tests/e2e/program_terminal.h"
 
 #ifndef GRILLI_GAME_DIR
 #error "GRILLI_GAME_DIR must name the game directory"

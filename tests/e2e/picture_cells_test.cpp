@@ -1,5 +1,5 @@
 // Mode 13's picture in terminal cells, without a terminal.
-#include "picture_cells.h"
+#include "console/terminal/picture_cells.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // the next key, then text again.
 #include <string>
 
-#include "console.h"
-#include "picture.h"
-#include "terminal_program.h"
+#include "console/console.h"
+#include "console/terminal/terminal_program.h"
+#include "content/picture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Mode 13's picture as a sixel or kitty image, without a terminal: where it
 // lies, and that its pixels are the picture's own.
-#include "picture_image.h"
+#include "console/terminal/picture_image.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "program_terminal.h"
+#include "tests/e2e/program_terminal.h"
 
 #include <optional>
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "exit_report.h"
-#include "test_files.h"
-#include "tmux_session.h"
+#include "tests/e2e/tmux_session.h"
+#include "tests/support/exit_report.h"
+#include "tests/support/test_files.h"
 
 namespace e2e {
 

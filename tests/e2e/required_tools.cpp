@@ -1,6 +1,6 @@
-#include "required_tools.h"
+#include "tests/e2e/required_tools.h"
 
-#include "tmux_session.h"
+#include "tests/e2e/tmux_session.h"
 
 namespace e2e {
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "test_files.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

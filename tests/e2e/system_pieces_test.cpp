@@ -14,11 +14,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "child_process.h"
-#include "cp437.h"
-#include "print_queue.h"
-#include "programs.h"
-#include "test_files.h"
+#include "console/cp437.h"
+#include "console/system/child_process.h"
+#include "console/system/print_queue.h"
+#include "console/system/programs.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

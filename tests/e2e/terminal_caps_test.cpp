@@ -1,6 +1,6 @@
 // What the terminal can show, from its hints and its answers, and the
 // asking itself through a pseudo-terminal that answers or keeps silent.
-#include "terminal_caps.h"
+#include "console/terminal/terminal_caps.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,7 +12,7 @@
 #include <map>
 #include <thread>
 
-#include "terminal_query.h"
+#include "console/terminal/terminal_query.h"
 
 namespace {
 

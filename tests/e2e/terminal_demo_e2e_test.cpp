@@ -13,10 +13,10 @@
 #include <sstream>
 #include <thread>
 
-#include "cp437.h"
-#include "glyphs.h"
-#include "program_terminal.h"
-#include "test_files.h"
+#include "console/cp437.h"
+#include "console/terminal/glyphs.h"
+#include "tests/e2e/program_terminal.h"
+#include "tests/support/test_files.h"
 
 namespace e2e {
 namespace {

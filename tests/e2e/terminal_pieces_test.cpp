@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "glyphs.h"
-#include "key_translator.h"
-#include "platform.h"
-#include "speaker.h"
-#include "terminal_colors.h"
-#include "test_files.h"
-#include "true_color_description.h"
+#include "console/audio/speaker.h"
+#include "console/platform.h"
+#include "console/terminal/glyphs.h"
+#include "console/terminal/key_translator.h"
+#include "console/terminal/terminal_colors.h"
+#include "console/terminal/true_color_description.h"
+#include "tests/support/test_files.h"
 
 // After the machine's headers: its macros name terminal capabilities.
 #include <term.h>

@@ -13,10 +13,10 @@
 #include <set>
 #include <sstream>
 
-#include "required_tools.h"
-#include "test_files.h"
-#include "tmux_session.h"
-#include "xterm_session.h"
+#include "tests/e2e/required_tools.h"
+#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/xterm_session.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

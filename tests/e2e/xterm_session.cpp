@@ -1,4 +1,4 @@
-#include "xterm_session.h"
+#include "tests/e2e/xterm_session.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,8 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "tmux_session.h"
-#include "x_display.h"
+#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/x_display.h"
 
 namespace e2e {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "line_editor.h"
+#include "console/internal/line_editor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   console::LineEditor editor;

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <span>
 
-#include "console.h"
-#include "fuzz_file.h"
-#include "memory_image.h"
-#include "screen.h"
+#include "console/console.h"
+#include "console/internal/memory_image.h"
+#include "console/screen.h"
+#include "tests/fuzz/fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = fuzzFile("kuv", data, size);

@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
-#include "input_parse.h"
-#include "number_format.h"
+#include "console/internal/input_parse.h"
+#include "console/internal/number_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < sizeof(float)) return 0;

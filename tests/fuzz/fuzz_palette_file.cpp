@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "console.h"
-#include "fuzz_file.h"
-#include "palette_file.h"
+#include "console/console.h"
+#include "console/internal/palette_file.h"
+#include "tests/fuzz/fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string path = fuzzFile("pal", data, size);

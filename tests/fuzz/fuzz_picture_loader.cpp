@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "fuzz_file.h"
-#include "null_platform.h"
-#include "picture.h"
+#include "console/console.h"
+#include "content/picture.h"
+#include "tests/fuzz/fuzz_file.h"
+#include "tests/support/null_platform.h"
 
 // The first two bytes give the length of the palette file; the rest after
 // it is the picture file.

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "input_parse.h"
+#include "console/internal/input_parse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);

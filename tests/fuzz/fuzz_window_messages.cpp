@@ -9,7 +9,7 @@
 #include <span>
 #include <variant>
 
-#include "protocol.h"
+#include "console/window/protocol.h"
 
 namespace {
 

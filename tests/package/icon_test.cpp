@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "stand_icon.h"
+#include "tools/icon/stand_icon.h"
 
 namespace {
 

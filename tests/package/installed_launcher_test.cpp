@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "program_terminal.h"
+#include "tests/e2e/program_terminal.h"
 
 namespace e2e {
 namespace {

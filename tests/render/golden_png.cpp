@@ -1,11 +1,11 @@
-#include "golden_png.h"
+#include "tests/render/golden_png.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string_view>
 
-#include "png_file.h"
+#include "console/render/png_file.h"
 
 #ifndef GRILLI_GOLDEN_DIR
 #error "GRILLI_GOLDEN_DIR must name the golden-file directory"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "golden_png.h"
-#include "render.h"
+#include "console/render/render.h"
+#include "tests/render/golden_png.h"
 
 namespace {
 

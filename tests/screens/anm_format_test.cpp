@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "animation.h"
+#include "tools/play/animation.h"
 
 namespace {
 

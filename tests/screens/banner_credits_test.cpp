@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "banner.h"
-#include "credits.h"
-#include "screen_test.h"
+#include "content/banner.h"
+#include "content/credits.h"
+#include "tests/support/screen_test.h"
 
 namespace grilli::test {
 namespace {

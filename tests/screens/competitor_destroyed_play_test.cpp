@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cp437.h"
-#include "screen_test.h"
+#include "console/cp437.h"
+#include "tests/support/screen_test.h"
 
 namespace grilli::test {
 namespace {

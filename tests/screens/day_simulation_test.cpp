@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "screen_test.h"
+#include "tests/support/screen_test.h"
 
 #include <cctype>
 #include <cstdint>

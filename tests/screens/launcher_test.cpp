@@ -1,13 +1,13 @@
 // The launcher from the animation to the game program or the credits.
-#include "launcher.h"
+#include "launcher/launcher.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "screen_test.h"
+#include "console/console.h"
+#include "tests/support/screen_test.h"
 
 namespace grilli::test {
 namespace {

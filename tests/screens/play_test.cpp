@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "anm_writer.h"
-#include "canvas.h"
-#include "console.h"
-#include "play_program.h"
-#include "player.h"
-#include "scenes.h"
-#include "screen_test.h"
-#include "test_files.h"
+#include "console/console.h"
+#include "tests/support/screen_test.h"
+#include "tests/support/test_files.h"
+#include "tools/play/maker/anm_writer.h"
+#include "tools/play/maker/canvas.h"
+#include "tools/play/maker/scenes.h"
+#include "tools/play/play_program.h"
+#include "tools/play/player.h"
 
 #ifndef GRILLI_GAME_DIR
 #error "GRILLI_GAME_DIR must name the game directory"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "screen_test.h"
-#include "trading_visit.h"
+#include "tests/screens/trading_visit.h"
+#include "tests/support/screen_test.h"
 
 namespace grilli::test {
 namespace {

@@ -1,7 +1,7 @@
 // The game's programs in one process: the launcher hands the screen to the
 // level it starts, the command interpreter runs the player and returns, and
 // anything else gets the interpreter's message.
-#include "programs.h"
+#include "web/game_programs.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "scripted_platform.h"
-#include "snapshot.h"
+#include "tests/support/scripted_platform.h"
+#include "tests/support/snapshot.h"
 
 namespace {
 

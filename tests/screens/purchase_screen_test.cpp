@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "purchase_items.h"
-#include "screen_test.h"
-#include "trading_visit.h"
+#include "game/purchase_items.h"
+#include "tests/screens/trading_visit.h"
+#include "tests/support/screen_test.h"
 
 namespace grilli::test {
 namespace {

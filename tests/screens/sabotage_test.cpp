@@ -1,4 +1,4 @@
-#include "sabotage.h"
+#include "game/sabotage.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "cp437.h"
-#include "screen_test.h"
-#include "timing.h"
+#include "console/cp437.h"
+#include "console/internal/timing.h"
+#include "tests/support/screen_test.h"
 
 using namespace cp437::literals;
 

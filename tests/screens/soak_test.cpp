@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "soak.h"
+#include "tests/support/soak.h"
 
 namespace {
 

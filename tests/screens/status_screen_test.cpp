@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "random_source.h"
-#include "screen_test.h"
+#include "console/internal/random_source.h"
+#include "tests/support/screen_test.h"
 
 namespace grilli::test {
 namespace {

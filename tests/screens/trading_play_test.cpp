@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen_test.h"
+#include "tests/support/screen_test.h"
 
 using namespace cp437::literals;
 

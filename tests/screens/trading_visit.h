@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "run_scripted.h"
-#include "screens.h"
+#include "game/screens.h"
+#include "tests/support/run_scripted.h"
 
 namespace grilli::test {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "credits.h"
-#include "screen_test.h"
+#include "content/credits.h"
+#include "tests/support/screen_test.h"
 
 namespace grilli::test {
 namespace {

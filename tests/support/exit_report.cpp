@@ -1,10 +1,10 @@
-#include "exit_report.h"
+#include "tests/support/exit_report.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "test_files.h"
+#include "tests/support/test_files.h"
 
 #ifndef GRILLI_REPORT_EXIT_SCRIPT
 #error "GRILLI_REPORT_EXIT_SCRIPT must name report_exit.sh"

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform.h"
-#include "screen.h"
+#include "console/platform.h"
+#include "console/screen.h"
 
 namespace grilli::test {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <optional>
 
-#include "console.h"
-#include "scripted_platform.h"
+#include "console/console.h"
+#include "tests/support/scripted_platform.h"
 
 namespace grilli::test {
 

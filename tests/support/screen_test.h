@@ -4,11 +4,11 @@
 // in the phase a test asks for. A screen test lives in this namespace.
 #pragma once
 
-#include "game_state.h"
-#include "run_scripted.h"
-#include "screens.h"
-#include "scripted_platform.h"
-#include "snapshot.h"
+#include "game/game_state.h"
+#include "game/screens.h"
+#include "tests/support/run_scripted.h"
+#include "tests/support/scripted_platform.h"
+#include "tests/support/snapshot.h"
 
 namespace grilli::test {
 

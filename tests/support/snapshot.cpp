@@ -1,4 +1,4 @@
-#include "snapshot.h"
+#include "tests/support/snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cp437.h"
+#include "console/cp437.h"
 
 #ifndef GRILLI_GOLDEN_DIR
 #error "GRILLI_GOLDEN_DIR must name the golden-file directory"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "screen.h"
+#include "console/screen.h"
 
 namespace grilli::test {
 

@@ -1,12 +1,12 @@
-#include "soak.h"
+#include "tests/support/soak.h"
 
 #include <random>
 #include <string>
 #include <vector>
 
-#include "run_scripted.h"
-#include "screens.h"
-#include "snapshot.h"
+#include "game/screens.h"
+#include "tests/support/run_scripted.h"
+#include "tests/support/snapshot.h"
 
 namespace grilli::test {
 

@@ -1,5 +1,5 @@
 // The browser's keydown events as the PC's keys.
-#include "dom_keys.h"
+#include "console/web/dom_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "input_parse.h"
+#include "console/internal/input_parse.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "console.h"
-#include "random_source.h"
-#include "run_scripted.h"
-#include "timing.h"
+#include "console/console.h"
+#include "console/internal/random_source.h"
+#include "console/internal/timing.h"
+#include "tests/support/run_scripted.h"
 
 namespace grilli::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "line_editor.h"
+#include "console/internal/line_editor.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "run_scripted.h"
-#include "snapshot.h"
+#include "console/console.h"
+#include "tests/support/run_scripted.h"
+#include "tests/support/snapshot.h"
 
 namespace grilli::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "number_format.h"
+#include "console/internal/number_format.h"
 
 namespace {
 

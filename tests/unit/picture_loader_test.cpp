@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "picture.h"
-#include "run_scripted.h"
-#include "scripted_platform.h"
-#include "snapshot.h"
-#include "test_files.h"
+#include "console/console.h"
+#include "content/picture.h"
+#include "tests/support/run_scripted.h"
+#include "tests/support/scripted_platform.h"
+#include "tests/support/snapshot.h"
+#include "tests/support/test_files.h"
 
 namespace grilli::test {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <type_traits>
 
-#include "console.h"
-#include "scripted_platform.h"
-#include "snapshot.h"
+#include "console/console.h"
+#include "tests/support/scripted_platform.h"
+#include "tests/support/snapshot.h"
 
 namespace grilli::test {
 namespace {

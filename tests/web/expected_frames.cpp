@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "cp437.h"
-#include "dom_keys.h"
-#include "programs.h"
-#include "render.h"
-#include "scripted_platform.h"
-#include "snapshot.h"
-#include "web_scenarios.h"
+#include "console/cp437.h"
+#include "console/render/render.h"
+#include "console/web/dom_keys.h"
+#include "tests/support/scripted_platform.h"
+#include "tests/support/snapshot.h"
+#include "tests/web/web_scenarios.h"
+#include "web/game_programs.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "web_scenarios.h"
+#include "tests/web/web_scenarios.h"
 
 #include <map>
 #include <sstream>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dom_keys.h"
+#include "console/web/dom_keys.h"
 
 namespace web {
 

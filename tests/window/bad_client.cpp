@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "channel.h"
-#include "protocol.h"
-#include "window_platform.h"
+#include "console/window/channel.h"
+#include "console/window/protocol.h"
+#include "console/window/window_platform.h"
 
 int main() {
   const int fd = window::windowFdFromEnvironment();

@@ -4,10 +4,10 @@
 
 #include <set>
 
-#include "display_layout.h"
-#include "host_options.h"
-#include "key_mapping.h"
-#include "screenshot_path.h"
+#include "console/window/host/display_layout.h"
+#include "console/window/host/host_options.h"
+#include "console/window/host/key_mapping.h"
+#include "console/window/host/screenshot_path.h"
 
 namespace window {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "channel.h"
-#include "protocol.h"
+#include "console/window/channel.h"
+#include "console/window/protocol.h"
 
 namespace window {
 namespace {

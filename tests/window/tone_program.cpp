@@ -1,6 +1,6 @@
 // A program for the window tests: one second of 440 Hz on the speaker, then
 // the end.
-#include "program_entry.h"
+#include "console/entry/program_entry.h"
 
 int main() {
   return entry::runOnPlatform({"AANI"}, [](console::Console& con) {

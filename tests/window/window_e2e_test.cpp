@@ -14,17 +14,17 @@
 #include <memory>
 #include <thread>
 
-#include "console.h"
-#include "picture.h"
-#include "png_file.h"
-#include "render.h"
-#include "required_tools.h"
-#include "sabotage.h"
-#include "scripted_platform.h"
-#include "test_files.h"
-#include "tmux_session.h"
-#include "window_session.h"
-#include "x_display.h"
+#include "console/console.h"
+#include "console/render/png_file.h"
+#include "console/render/render.h"
+#include "content/picture.h"
+#include "game/sabotage.h"
+#include "tests/e2e/required_tools.h"
+#include "tests/e2e/tmux_session.h"
+#include "tests/e2e/x_display.h"
+#include "tests/support/scripted_platform.h"
+#include "tests/support/test_files.h"
+#include "tests/window/window_session.h"
 
 #ifndef GRILLI_SHOW_PICTURE
 #error "GRILLI_SHOW_PICTURE must name the picture test program"

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "channel.h"
-#include "protocol.h"
-#include "window_platform.h"
+#include "console/window/channel.h"
+#include "console/window/protocol.h"
+#include "console/window/window_platform.h"
 
 namespace window {
 namespace {

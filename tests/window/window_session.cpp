@@ -1,4 +1,4 @@
-#include "window_session.h"
+#include "tests/window/window_session.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,8 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "png_file.h"
-#include "tmux_session.h"
+#include "console/render/png_file.h"
+#include "tests/e2e/tmux_session.h"
 
 #ifndef GRILLI_GAME_DIR
 #error "GRILLI_GAME_DIR must name the game directory"

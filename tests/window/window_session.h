@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "render.h"
+#include "console/render/render.h"
 
 namespace e2e {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "png_file.h"
-#include "stand_icon.h"
+#include "console/render/png_file.h"
+#include "tools/icon/stand_icon.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "stand_icon.h"
+#include "tools/icon/stand_icon.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "canvas.h"
-#include "scenery.h"
-#include "screen.h"
+#include "console/screen.h"
+#include "tools/play/maker/canvas.h"
+#include "tools/play/maker/scenery.h"
 
 namespace icon {
 

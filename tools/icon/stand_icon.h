@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "render.h"
+#include "console/render/render.h"
 
 namespace icon {
 

@@ -1,4 +1,4 @@
-#include "font.h"
+#include "tools/picture/font.h"
 
 namespace picture {
 

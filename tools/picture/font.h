@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "canvas.h"
+#include "tools/picture/pixel_canvas.h"
 
 namespace picture {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "picture_files.h"
-#include "scene.h"
+#include "tools/picture/picture_files.h"
+#include "tools/picture/scene.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

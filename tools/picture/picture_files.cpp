@@ -1,4 +1,4 @@
-#include "picture_files.h"
+#include "tools/picture/picture_files.h"
 
 #include <fstream>
 

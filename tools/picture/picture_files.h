@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "canvas.h"
+#include "tools/picture/pixel_canvas.h"
 
 namespace picture {
 

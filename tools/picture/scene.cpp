@@ -1,10 +1,10 @@
-#include "scene.h"
+#include "tools/picture/scene.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "font.h"
+#include "tools/picture/font.h"
 
 namespace picture {
 

@@ -2,7 +2,7 @@
 // night, with a police car pulling up in front of it.
 #pragma once
 
-#include "canvas.h"
+#include "tools/picture/pixel_canvas.h"
 
 namespace picture {
 

@@ -1,11 +1,11 @@
-#include "animation.h"
+#include "tools/play/animation.h"
 
 #include <algorithm>
 #include <charconv>
 #include <optional>
 
-#include "cp437.h"
-#include "screen.h"
+#include "console/cp437.h"
+#include "console/screen.h"
 
 namespace play {
 

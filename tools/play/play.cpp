@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "play_program.h"
-#include "program_entry.h"
+#include "console/entry/program_entry.h"
+#include "tools/play/play_program.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);

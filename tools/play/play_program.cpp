@@ -1,11 +1,11 @@
-#include "play_program.h"
+#include "tools/play/play_program.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
-#include "player.h"
+#include "tools/play/player.h"
 
 namespace play {
 

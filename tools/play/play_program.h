@@ -9,8 +9,8 @@
 #include <string_view>
 #include <variant>
 
-#include "animation.h"
-#include "console.h"
+#include "console/console.h"
+#include "tools/play/animation.h"
 
 namespace play {
 

@@ -1,6 +1,6 @@
-#include "player.h"
+#include "tools/play/player.h"
 
-#include "console.h"
+#include "console/console.h"
 
 namespace play {
 

@@ -1,8 +1,8 @@
 // Plays an animation on the console's text screen.
 #pragma once
 
-#include "animation.h"
-#include "console.h"
+#include "console/console.h"
+#include "tools/play/animation.h"
 
 namespace play {
 

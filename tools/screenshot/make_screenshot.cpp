@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "console.h"
-#include "platform.h"
-#include "png_file.h"
-#include "render.h"
-#include "screens.h"
+#include "console/console.h"
+#include "console/platform.h"
+#include "console/render/png_file.h"
+#include "console/render/render.h"
+#include "game/screens.h"
 
 namespace {
 

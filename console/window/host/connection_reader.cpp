@@ -1,4 +1,4 @@
-#include "connection_reader.h"
+#include "console/window/host/connection_reader.h"
 
 #include <SDL_events.h>
 

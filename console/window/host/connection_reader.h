@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "channel.h"
-#include "protocol.h"
+#include "console/window/channel.h"
+#include "console/window/protocol.h"
 
 namespace window {
 

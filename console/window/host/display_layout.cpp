@@ -1,8 +1,8 @@
-#include "display_layout.h"
+#include "console/window/host/display_layout.h"
 
 #include <algorithm>
 
-#include "render.h"
+#include "console/render/render.h"
 
 namespace window {
 

@@ -3,7 +3,7 @@
 // left to the PC's 4:3 shape, so that text stays crisp at any window size.
 #pragma once
 
-#include "host_options.h"
+#include "console/window/host/host_options.h"
 
 namespace window {
 

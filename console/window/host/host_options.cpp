@@ -1,4 +1,4 @@
-#include "host_options.h"
+#include "console/window/host/host_options.h"
 
 #include <charconv>
 #include <string_view>

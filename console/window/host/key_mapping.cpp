@@ -1,9 +1,9 @@
-#include "key_mapping.h"
+#include "console/window/host/key_mapping.h"
 
 #include <array>
 #include <utility>
 
-#include "cp437.h"
+#include "console/cp437.h"
 
 namespace window {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <variant>
 
-#include "host_options.h"
-#include "window_host.h"
+#include "console/window/host/host_options.h"
+#include "console/window/host/window_host.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "program_group.h"
+#include "console/window/host/program_group.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "protocol.h"
+#include "console/window/protocol.h"
 
 extern char** environ;
 

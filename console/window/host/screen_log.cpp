@@ -1,10 +1,10 @@
-#include "screen_log.h"
+#include "console/window/host/screen_log.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
-#include "cp437.h"
+#include "console/cp437.h"
 
 namespace window {
 

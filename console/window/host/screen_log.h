@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "screen.h"
+#include "console/screen.h"
 
 namespace window {
 

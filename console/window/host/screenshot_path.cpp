@@ -1,4 +1,4 @@
-#include "screenshot_path.h"
+#include "console/window/host/screenshot_path.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "timing_log.h"
+#include "console/window/host/timing_log.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "tone_player.h"
+#include "console/window/host/tone_player.h"
 
 #include <algorithm>
 #include <thread>

@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "protocol.h"
-#include "speaker.h"
+#include "console/audio/speaker.h"
+#include "console/window/protocol.h"
 
 namespace window {
 

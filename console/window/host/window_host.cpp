@@ -1,4 +1,4 @@
-#include "window_host.h"
+#include "console/window/host/window_host.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
@@ -13,18 +13,18 @@
 #include <optional>
 #include <string>
 
-#include "channel.h"
-#include "connection_reader.h"
-#include "key_mapping.h"
-#include "png_file.h"
-#include "program_group.h"
-#include "render.h"
-#include "screen_log.h"
-#include "screenshot_path.h"
-#include "timing_log.h"
-#include "tone_player.h"
-#include "window_view.h"
-#include "x_wake_ups.h"
+#include "console/render/png_file.h"
+#include "console/render/render.h"
+#include "console/window/channel.h"
+#include "console/window/host/connection_reader.h"
+#include "console/window/host/key_mapping.h"
+#include "console/window/host/program_group.h"
+#include "console/window/host/screen_log.h"
+#include "console/window/host/screenshot_path.h"
+#include "console/window/host/timing_log.h"
+#include "console/window/host/tone_player.h"
+#include "console/window/host/window_view.h"
+#include "console/window/host/x_wake_ups.h"
 
 namespace window {
 

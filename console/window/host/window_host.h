@@ -4,7 +4,7 @@
 // has ended keeps the last screen until a key or the close button.
 #pragma once
 
-#include "host_options.h"
+#include "console/window/host/host_options.h"
 
 namespace window {
 

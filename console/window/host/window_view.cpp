@@ -1,4 +1,4 @@
-#include "window_view.h"
+#include "console/window/host/window_view.h"
 
 #include <stdexcept>
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "display_layout.h"
-#include "host_options.h"
-#include "render.h"
+#include "console/render/render.h"
+#include "console/window/host/display_layout.h"
+#include "console/window/host/host_options.h"
 
 namespace window {
 

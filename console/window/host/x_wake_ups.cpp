@@ -1,4 +1,4 @@
-#include "x_wake_ups.h"
+#include "console/window/host/x_wake_ups.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>

@@ -1,8 +1,8 @@
 #include <array>
 
-#include "anm_writer.h"
-#include "scenery.h"
-#include "scenes.h"
+#include "tools/play/maker/anm_writer.h"
+#include "tools/play/maker/scenery.h"
+#include "tools/play/maker/scenes.h"
 
 namespace maker {
 

@@ -1,7 +1,7 @@
-#include "anm_writer.h"
+#include "tools/play/maker/anm_writer.h"
 
-#include "cp437.h"
-#include "screen.h"
+#include "console/cp437.h"
+#include "console/screen.h"
 
 namespace maker {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "canvas.h"
+#include "tools/play/maker/canvas.h"
 
 namespace maker {
 

@@ -1,9 +1,9 @@
-#include "canvas.h"
+#include "tools/play/maker/canvas.h"
 
 #include <optional>
 #include <stdexcept>
 
-#include "cp437.h"
+#include "console/cp437.h"
 
 namespace maker {
 

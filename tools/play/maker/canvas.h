@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen.h"
+#include "console/screen.h"
 
 namespace maker {
 

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "scenes.h"
+#include "tools/play/maker/scenes.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <array>
 
-#include "anm_writer.h"
-#include "scenery.h"
-#include "scenes.h"
+#include "tools/play/maker/anm_writer.h"
+#include "tools/play/maker/scenery.h"
+#include "tools/play/maker/scenes.h"
 
 namespace maker {
 

@@ -1,4 +1,4 @@
-#include "scenery.h"
+#include "tools/play/maker/scenery.h"
 
 #include <string_view>
 

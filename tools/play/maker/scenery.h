@@ -1,7 +1,7 @@
 // The pieces that both animations draw: the stand and the grass.
 #pragma once
 
-#include "canvas.h"
+#include "tools/play/maker/canvas.h"
 
 namespace maker {
 

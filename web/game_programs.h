@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "program_host.h"
+#include "web/program_host.h"
 
 namespace web {
 

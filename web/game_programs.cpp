@@ -1,12 +1,12 @@
-#include "programs.h"
+#include "web/game_programs.h"
 
 #include <sstream>
 
-#include "cp437.h"
-#include "difficulty_levels.h"
-#include "launcher.h"
-#include "play_program.h"
-#include "screens.h"
+#include "console/cp437.h"
+#include "content/difficulty_levels.h"
+#include "game/screens.h"
+#include "launcher/launcher.h"
+#include "tools/play/play_program.h"
 
 namespace web {
 

@@ -1,4 +1,4 @@
-#include "canvas.h"
+#include "tools/picture/pixel_canvas.h"
 
 namespace picture {
 
