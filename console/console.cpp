@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "console/files/memory_image.h"
+#include "console/files/palette_file.h"
 #include "console/internal/input_parse.h"
 #include "console/internal/line_editor.h"
-#include "console/internal/memory_image.h"
 #include "console/internal/number_format.h"
-#include "console/internal/palette_file.h"
 #include "console/internal/printer_line.h"
 #include "console/internal/random_source.h"
 #include "console/internal/runtime_errors.h"

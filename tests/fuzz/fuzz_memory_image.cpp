@@ -7,7 +7,7 @@
 #include <span>
 
 #include "console/console.h"
-#include "console/internal/memory_image.h"
+#include "console/files/memory_image.h"
 #include "console/screen.h"
 #include "tests/fuzz/fuzz_file.h"
 

@@ -1,9 +1,9 @@
-#include "console/internal/palette_file.h"
+#include "console/files/palette_file.h"
 
 #include <algorithm>
 #include <string>
 
-#include "console/console.h"
+#include "console/program_end.h"
 
 namespace console {
 

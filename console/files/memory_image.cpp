@@ -1,11 +1,11 @@
-#include "console/internal/memory_image.h"
+#include "console/files/memory_image.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "console/console.h"
-#include "console/internal/data_file.h"
+#include "console/files/data_file.h"
+#include "console/program_end.h"
 #include "console/screen.h"
 
 namespace console {

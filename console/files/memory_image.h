@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "console/internal/data_file.h"
+#include "console/files/data_file.h"
 #include "console/screen.h"
 
 namespace console {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/internal/data_file.h"
+#include "console/files/data_file.h"
 #include "console/screen.h"
 
 namespace console {

@@ -1,4 +1,4 @@
-#include "console/internal/data_file.h"
+#include "console/files/data_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "console/console.h"
+#include "console/program_end.h"
 
 namespace console {
 
