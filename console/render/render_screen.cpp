@@ -41,7 +41,10 @@ bool repeatsEighthColumn(std::uint8_t ch) { return ch >= 0xC0 && ch <= 0xDF; }
 // background is always black.
 constexpr std::uint8_t kForegroundMask = 0x0F;
 constexpr std::uint8_t kBlinkBit = 0x10;
-constexpr int kCursorFirstScanLine = 14;
+// Mode 3's cursor start and end registers (0Ah, 0Bh) hold 0Dh and 0Eh: the
+// underline covers scan lines 13 and 14 and the cell's last line stays dark.
+constexpr int kCursorFirstScanLine = 13;
+constexpr int kCursorLastScanLine = 14;
 
 void renderCell(const console::Cell& cell, int row, int col, BlinkPhase phase, bool cursorHere,
                 Frame& out) {
@@ -54,7 +57,8 @@ void renderCell(const console::Cell& cell, int row, int col, BlinkPhase phase, b
     const std::uint8_t bits = glyphShown ? font[static_cast<std::size_t>(cell.ch) * kFontScanLines +
                                                 static_cast<std::size_t>(line)]
                                          : 0;
-    const bool cursorLine = cursorHere && line >= kCursorFirstScanLine;
+    const bool cursorLine =
+        cursorHere && line >= kCursorFirstScanLine && line <= kCursorLastScanLine;
     for (int x = 0; x < kCellWidth; ++x) {
       bool lit;
       if (x < 8) {

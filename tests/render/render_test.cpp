@@ -147,7 +147,7 @@ TEST_F(RenderTest, BlinkingTextShowsInOnePhaseOnlyAndTheRestInBoth) {
   grilli::test::expectGoldenPng("render_blink_off", off);
 }
 
-TEST_F(RenderTest, CursorIsTheUnderlineInScanLines14And15InTheCellsColour) {
+TEST_F(RenderTest, CursorIsTheUnderlineInScanLines13And14InTheCellsColour) {
   print(*screen_, 12, 1, "Kuinka monta nakkia ostat ?? ", 7);
   screen_->at(12, 30).color = 2;  // the cell under the cursor gives its colour
   screen_->cursorRow = 12;
@@ -158,7 +158,7 @@ TEST_F(RenderTest, CursorIsTheUnderlineInScanLines14And15InTheCellsColour) {
   for (int y = 0; y < render::kTextHeight; ++y) {
     for (int x = 0; x < render::kTextWidth; ++x) {
       const bool underline =
-          x >= cellX(30) && x < cellX(31) && y >= cellY(12) + 14 && y < cellY(13);
+          x >= cellX(30) && x < cellX(31) && y >= cellY(12) + 13 && y <= cellY(12) + 14;
       ASSERT_EQ(pixel(on, x, y), underline ? 0x00AA00u : pixel(off, x, y)) << x << "," << y;
     }
   }
@@ -174,9 +174,10 @@ TEST_F(RenderTest, CursorPastTheEndOfARowIsDrawnInItsLastColumn) {
   screen_->cursorCol = 81;
   screen_->cursorVisible = true;
   const Frame f = render();
-  EXPECT_EQ(pixel(f, cellX(80), cellY(25) + 14), 0xAAAAAAu);
-  EXPECT_EQ(pixel(f, cellX(80) + 8, cellY(25) + 15), 0xAAAAAAu);
-  EXPECT_EQ(pixel(f, cellX(80), cellY(25) + 13), 0u);
+  EXPECT_EQ(pixel(f, cellX(80), cellY(25) + 13), 0xAAAAAAu);
+  EXPECT_EQ(pixel(f, cellX(80) + 8, cellY(25) + 14), 0xAAAAAAu);
+  EXPECT_EQ(pixel(f, cellX(80), cellY(25) + 12), 0u);
+  EXPECT_EQ(pixel(f, cellX(80), cellY(25) + 15), 0u);
 }
 
 TEST_F(RenderTest, CursorOutsideTheScreenDrawsNothing) {
