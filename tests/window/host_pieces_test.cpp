@@ -1,13 +1,17 @@
 // The window host's pieces that need no display: its command line, where the
-// frame goes in the window, the keys, and where screenshots are saved.
+// frame goes in the window, the keys, the title's notices, the blink's
+// schedule, and where screenshots are saved.
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "console/window/host/blink_schedule.h"
 #include "console/window/host/display_layout.h"
+#include "console/window/host/host_keys.h"
 #include "console/window/host/host_options.h"
 #include "console/window/host/key_mapping.h"
 #include "console/window/host/screenshot_path.h"
+#include "console/window/host/title_notices.h"
 
 namespace window {
 namespace {
@@ -170,6 +174,82 @@ TEST(KeyMapping, TextAsCodePage437) {
   // Nothing the PC cannot type, and no control codes from text.
   EXPECT_TRUE(mapTextInput("€\x7F\x01").empty());
   EXPECT_TRUE(mapTextInput("\xC3").empty());
+}
+
+TEST(HostKeys, WhileAProgramRunsAndAfterItsEnd) {
+  using Kind = HostKey::Kind;
+  const struct {
+    SDL_Keysym key;
+    bool programEnded;
+    HostKey outcome;
+  } cases[] = {
+      {sym(SDLK_F11), false, {Kind::ToggleFullScreen, {}}},
+      {sym(SDLK_F11), true, {Kind::ToggleFullScreen, {}}},
+      {sym(SDLK_F12), true, {Kind::Screenshot, {}}},
+      {sym(SDLK_RETURN), false, {Kind::Key, "\r"}},
+      {sym(SDLK_RETURN), true, {Kind::Quit, {}}},
+      {sym(SDLK_PAUSE, KMOD_LCTRL), false, {Kind::Break, {}}},
+      {sym(SDLK_PAUSE, KMOD_LCTRL), true, {Kind::Quit, {}}},
+      {sym(SDLK_a), false, {}},  // comes as text
+      {sym(SDLK_a), true, {Kind::Quit, {}}},
+      {sym(SDLK_LSHIFT), true, {}},  // the first half of a shifted key
+      {sym(SDLK_RALT), true, {}},
+      {sym(SDLK_CAPSLOCK), true, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hostKeyDown(c.key, c.programEnded), c.outcome)
+        << SDL_GetKeyName(c.key.sym) << " ended " << c.programEnded;
+  }
+  EXPECT_EQ(hostTextInput("ä", false), std::vector<console::Key>{"\x84"});
+  EXPECT_TRUE(hostTextInput("ä", true).empty());
+}
+
+TEST(TitleNotices, ANoticeHoldsTheTitleUntilItsTime) {
+  using Clock = TitleNotices::Clock;
+  std::vector<std::string> shown;
+  TitleNotices title("game", [&](const std::string& t) { shown.push_back(t); });
+  const Clock::time_point t0{};
+  EXPECT_FALSE(title.deadline());
+  title.setTitle("menu");
+  title.notice("saved", t0 + std::chrono::seconds(6));
+  // A title set while the notice shows waits for it.
+  title.setTitle("ended");
+  title.expire(t0 + std::chrono::seconds(5));
+  EXPECT_EQ(title.deadline(), t0 + std::chrono::seconds(6));
+  title.expire(t0 + std::chrono::seconds(6));
+  EXPECT_FALSE(title.deadline());
+  title.expire(t0 + std::chrono::seconds(7));
+  EXPECT_EQ(shown, (std::vector<std::string>{"menu", "saved", "ended"}));
+}
+
+TEST(BlinkSchedule, TheNextChangeOfWhatTheScreenShows) {
+  using Clock = BlinkSchedule::Clock;
+  const Clock::time_point start{};
+  const BlinkSchedule blink(start);
+  const auto atFrame = [&](double frame) {
+    return start + std::chrono::duration_cast<Clock::duration>(
+                       std::chrono::duration<double>(frame / render::kVgaFramesPerSecond));
+  };
+  console::Screen screen;
+  screen.cursorVisible = true;
+  // The cursor changes every 8 frames, the characters' blink every 16.
+  EXPECT_EQ(blink.nextChange(screen, atFrame(0.5)), atFrame(8));
+  EXPECT_EQ(blink.nextChange(screen, atFrame(8.5)), atFrame(16));
+  screen.cursorVisible = false;
+  EXPECT_EQ(blink.nextChange(screen, atFrame(0.5)), atFrame(16));
+  EXPECT_EQ(blink.nextChange(screen, atFrame(8.5)), atFrame(16));
+  EXPECT_EQ(blink.nextChange(screen, atFrame(16.5)), atFrame(32));
+  EXPECT_EQ(blink.phaseAt(atFrame(16.5)), (render::BlinkPhase{false, true}));
+
+  EXPECT_FALSE(screenBlinks(screen));
+  screen.cells[100].color = 30;  // blinking yellow
+  EXPECT_TRUE(screenBlinks(screen));
+  screen.mode = console::ScreenMode::Graphics320x200;
+  EXPECT_FALSE(screenBlinks(screen));
+  screen.mode = console::ScreenMode::Text;
+  screen.cells[100].color = 14;
+  screen.cursorVisible = true;
+  EXPECT_TRUE(screenBlinks(screen));
 }
 
 TEST(ScreenshotPath, ThePicturesDirectoryOfTheDesktop) {

@@ -1,0 +1,69 @@
+#include "console/window/host/program_link.h"
+
+#include <SDL_events.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace window {
+
+namespace {
+
+std::string ownDirectory() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  std::string dir(path, static_cast<std::size_t>(n));
+  const std::size_t slash = dir.rfind('/');
+  return slash == std::string::npos ? "." : dir.substr(0, slash);
+}
+
+// A program named without a directory is the one beside the host.
+std::string programPath(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  return ownDirectory() + "/" + program;
+}
+
+}  // namespace
+
+bool ProgramLink::start(const std::string& program, Uint32 wakeEvent) {
+  auto [hostEnd, programEnd] = makeSocketPair();
+  channel_ = std::make_unique<Channel>(hostEnd);
+  const std::optional<std::string> failure =
+      programs_.start(programPath(program), programEnd, [wakeEvent](int) {
+        SDL_Event event{};
+        event.type = wakeEvent;
+        SDL_PushEvent(&event);
+      });
+  close(programEnd);
+  if (failure) {
+    std::fprintf(stderr, "window: ohjelma ei käynnisty: %s\n", failure->c_str());
+    return false;
+  }
+  reader_ = std::make_unique<ConnectionReader>(*channel_, wakeEvent);
+  reader_->start();
+  return true;
+}
+
+void ProgramLink::send(const HostMessage& message) {
+  if (connected_) channel_->trySend(encodeHostMessage(message));
+}
+
+ConnectionReader::Inbox ProgramLink::take() {
+  ConnectionReader::Inbox inbox = reader_->take();
+  connected_ = !inbox.disconnected;
+  return inbox;
+}
+
+int ProgramLink::hangUp(int graceMs) {
+  // Closing the window while a program runs is a hang-up for it.
+  if (programs_.running()) {
+    channel_->trySend(encodeHostMessage(HangUpMessage{}));
+  }
+  channel_->shutdown();
+  const int status = programs_.end(graceMs);
+  reader_.reset();
+  return status;
+}
+
+}  // namespace window
