@@ -22,14 +22,20 @@ const grilliPage = (() => {
   let ended = false;  // no program is left to read keys
 
   // ---- keys ----
-  // Keys the browser keeps for itself: reload, full screen, developer tools.
-  const browserKeys = new Set(['F5', 'F11', 'F12']);
+  // Keys the browser keeps for itself: full screen, developer tools, and
+  // Ctrl+R to reload (F5 is the PC's function key; the browser's own button
+  // still reloads).
+  const browserKeys = new Set(['F11', 'F12']);
   const modifierKeys = new Set(['Control', 'Alt', 'Shift', 'Meta', 'AltGraph', 'CapsLock']);
+  function browserKeeps(e) {
+    return e.metaKey || browserKeys.has(e.key) ||
+        (e.ctrlKey && !e.altKey && (e.key === 'r' || e.key === 'R'));
+  }
 
   function onKeyDown(e) {
     // With no program left the keys are the browser's again (the status
     // line's link among them).
-    if (ended || e.metaKey || browserKeys.has(e.key)) return;
+    if (ended || browserKeeps(e)) return;
     // Arrows, Space, Tab and Backspace belong to the machine, not to the
     // page's scrolling and focus.
     e.preventDefault();
