@@ -25,9 +25,15 @@ enum class ScreenMode : int {
 // Light grey: the colour at the start of a program and of a blank cell.
 inline constexpr std::uint8_t kDefaultColor = 7;
 
+// Bits 0-3 of a cell's colour are its foreground; bit 4 makes it blink, so
+// colours 16..31 are the blinking ones.
+inline constexpr std::uint8_t kForegroundMask = 0x0F;
+inline constexpr std::uint8_t kBlinkBit = 0x10;
+
 struct Cell {
   std::uint8_t ch = ' ';
   std::uint8_t color = kDefaultColor;  // 0..31; 16..31 blink
+  bool blinks() const { return (color & kBlinkBit) != 0; }
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -47,6 +53,17 @@ struct Screen {
     return cells[static_cast<std::size_t>((row - 1) * kCols + col - 1)];
   }
 };
+
+// Whether the two screens look alike: the same mode and, in text mode, the
+// same cells and cursor (place and visibility), in mode 13 the same pixels
+// and DAC. What the mode does not show (the pixels in text mode, the cells
+// in mode 13) does not count. Every platform asks this before it shows a
+// screen again.
+bool sameVisibleScreen(const Screen& a, const Screen& b);
+
+// Whether a text-mode screen has a blinking cell, so that the blink counter
+// changes what it shows.
+bool hasBlinkingText(const Screen& screen);
 
 // The standard 256-colour palette that selecting mode 13 restores (6-bit
 // components): the 16 text colours, a grey ramp and colour cubes.

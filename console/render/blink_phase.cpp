@@ -20,4 +20,9 @@ std::uint64_t nextBlinkToggleFrame(std::uint64_t vgaFrame) {
   return (vgaFrame / kCursorHalfPeriodFrames + 1) * kCursorHalfPeriodFrames;
 }
 
+std::uint64_t nextPhaseChangeFrame(std::uint64_t vgaFrame, bool cursorShown) {
+  if (cursorShown) return nextBlinkToggleFrame(vgaFrame);
+  return (vgaFrame / kBlinkHalfPeriodFrames + 1) * kBlinkHalfPeriodFrames;
+}
+
 }  // namespace render

@@ -31,9 +31,13 @@ struct BlinkPhase {           // from the VGA's 70 Hz frame counter
   friend bool operator==(const BlinkPhase&, const BlinkPhase&) = default;
 };
 
-// The first frame after `vgaFrame` at which either blink phase changes, so a
-// host can sleep until then.
+// The first frame after `vgaFrame` at which either blink phase changes.
 std::uint64_t nextBlinkToggleFrame(std::uint64_t vgaFrame);
+
+// The first frame after `vgaFrame` at which a blinking screen can look
+// different, so a front end can sleep until then: the cursor's next toggle
+// while the cursor is shown, else the next toggle of the blinking text.
+std::uint64_t nextPhaseChangeFrame(std::uint64_t vgaFrame, bool cursorShown);
 
 // Text mode: 720x400; mode 13: 320x200 through the DAC palette; mode 12: 640x480 black.
 void renderScreen(const console::Screen& screen, BlinkPhase phase, Frame& out);

@@ -1,7 +1,6 @@
 #include "console/terminal/frame_renderer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "console/cp437.h"
 #include "console/terminal/terminal_colors.h"
@@ -42,19 +41,6 @@ std::vector<std::string> wrapWords(std::string_view text, int width) {
   return lines;
 }
 
-bool sameFrame(const console::Screen& a, const console::Screen& b) {
-  if (a.mode != b.mode) return false;
-  if (a.mode == console::ScreenMode::Text) {
-    // Cells are two bytes without padding: one memcmp per poll of a busy loop.
-    static_assert(sizeof(console::Cell) == 2);
-    return a.cursorRow == b.cursorRow && a.cursorCol == b.cursorCol &&
-           a.cursorVisible == b.cursorVisible &&
-           std::memcmp(a.cells.data(), b.cells.data(), sizeof a.cells) == 0;
-  }
-  if (a.mode == console::ScreenMode::Graphics320x200) return a.video == b.video && a.dac == b.dac;
-  return true;
-}
-
 void FrameRenderer::setShape(const TerminalShape& shape) {
   shape_ = shape;
   top_ = std::max(0, (shape_.rows - console::kRows) / 2);
@@ -92,14 +78,14 @@ TerminalCell FrameRenderer::cell(int row, int col, console::Cell pc) const {
   out.row = row;
   out.col = col;
   out.ch = glyphs_.at(pc.ch);
-  const int fg = pc.color & 15;
+  const int fg = pc.color & console::kForegroundMask;
   if (shape_.colorPairs) {
     out.pair = static_cast<short>(kBlackPair + fg);
     out.bold = textColor(fg, shape_.colors).bold;
   } else {
     out.bold = fg >= 8;
   }
-  out.blink = (pc.color & 16) != 0;
+  out.blink = pc.blinks();
   return out;
 }
 

@@ -85,7 +85,4 @@ class FrameRenderer {
   int left_ = 0;
 };
 
-// Whether two frames look the same.
-bool sameFrame(const console::Screen& a, const console::Screen& b);
-
 }  // namespace terminal

@@ -115,7 +115,8 @@ void TerminalPlatform::draw() {
     }
     return;
   }
-  const bool pictureKept = picture_->shown() && state_ == Shown::Frame && sameFrame(s, *shown_);
+  const bool pictureKept =
+      picture_->shown() && state_ == Shown::Frame && console::sameVisibleScreen(s, *shown_);
   if (pictureKept) return;
   const bool pixelsLeft = picture_->remove();
   const bool full = state_ != Shown::Frame || shown_->mode != s.mode || pixelsLeft;
@@ -156,7 +157,10 @@ void TerminalPlatform::removePicture() {
 }
 
 void TerminalPlatform::present(const console::Screen& screen) {
-  if ((state_ == Shown::Frame || state_ == Shown::Notice) && sameFrame(screen, *latest_)) return;
+  if ((state_ == Shown::Frame || state_ == Shown::Notice) &&
+      console::sameVisibleScreen(screen, *latest_)) {
+    return;
+  }
   *latest_ = screen;
   if (state_ == Shown::Nothing) state_ = Shown::Stale;
   draw();

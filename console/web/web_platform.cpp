@@ -1,7 +1,6 @@
 #include "console/web/web_platform.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "console/cp437.h"
 #include "console/web/dom_keys.h"
@@ -13,9 +12,6 @@ namespace {
 
 // The VGA's vertical refresh paces the blink and the cursor.
 using render::kVgaFramesPerSecond;
-// The cursor changes every 8 frames, the blinking text every 16.
-constexpr double kCursorPhaseFrames = 8;
-constexpr double kBlinkPhaseFrames = 16;
 // A browser's timer wake costs many times a kernel's, so a machine that has
 // shown the same screen this long with no tone sounding is idle: its short
 // polls sleep up to kIdleWakeSeconds (a key still wakes it at once). An
@@ -27,22 +23,6 @@ constexpr double kIdleWakeSeconds = 0.1;
 // left returns instead of sleeping again (the console's own loops look at the
 // clock themselves).
 constexpr double kTimerSlackSeconds = 0.002;
-
-bool sameScreen(const console::Screen& a, const console::Screen& b) {
-  if (a.mode != b.mode) return false;
-  if (a.mode == console::ScreenMode::Text) {
-    return a.cells == b.cells && a.cursorRow == b.cursorRow && a.cursorCol == b.cursorCol &&
-           a.cursorVisible == b.cursorVisible;
-  }
-  if (a.mode == console::ScreenMode::Graphics320x200) return a.video == b.video && a.dac == b.dac;
-  return true;
-}
-
-bool hasBlinkingText(const console::Screen& s) {
-  return s.mode == console::ScreenMode::Text &&
-         std::any_of(s.cells.begin(), s.cells.end(),
-                     [](const console::Cell& c) { return c.color >= 16; });
-}
 
 }  // namespace
 
@@ -67,10 +47,10 @@ bool WebPlatform::showsDifferently(render::BlinkPhase a, render::BlinkPhase b) c
 }
 
 double WebPlatform::secondsToNextPhase() {
-  const double period = latest_->cursorVisible ? kCursorPhaseFrames : kBlinkPhaseFrames;
   const double frames = monotonicSeconds() * kVgaFramesPerSecond;
-  const double next = (std::floor(frames / period) + 1) * period;
-  return (next - frames) / kVgaFramesPerSecond;
+  const auto next =
+      render::nextPhaseChangeFrame(static_cast<std::uint64_t>(frames), latest_->cursorVisible);
+  return (static_cast<double>(next) - frames) / kVgaFramesPerSecond;
 }
 
 void WebPlatform::draw(render::BlinkPhase phase) {
@@ -82,13 +62,13 @@ void WebPlatform::draw(render::BlinkPhase phase) {
 
 void WebPlatform::present(const console::Screen& screen) {
   const render::BlinkPhase phase = phaseNow();
-  if (drawn_ && sameScreen(screen, *latest_)) {
+  if (drawn_ && console::sameVisibleScreen(screen, *latest_)) {
     if (showsDifferently(phase, drawnPhase_)) draw(phase);
     return;
   }
   *latest_ = screen;
   changedSeconds_ = monotonicSeconds();
-  blinkingText_ = hasBlinkingText(screen);
+  blinkingText_ = console::hasBlinkingText(screen);
   draw(phase);
 }
 

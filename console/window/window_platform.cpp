@@ -64,15 +64,8 @@ void WindowPlatform::send(const std::vector<std::uint8_t>& message) {
 
 void WindowPlatform::present(const console::Screen& screen) {
   lineTyped_ = screen.cursorVisible;
-  // Programs present at every poll of a key loop; the 64000 pixels are
-  // looked at only in the mode that shows them.
-  const bool graphics = screen.mode == console::ScreenMode::Graphics320x200;
-  if (sent_ && sent_->mode == screen.mode && sent_->cells == screen.cells &&
-      sent_->cursorRow == screen.cursorRow && sent_->cursorCol == screen.cursorCol &&
-      sent_->cursorVisible == screen.cursorVisible &&
-      (!graphics || (sent_->dac == screen.dac && sent_->video == screen.video))) {
-    return;
-  }
+  // Programs present at every poll of a key loop.
+  if (sent_ && console::sameVisibleScreen(*sent_, screen)) return;
   send(encodeFrame(screen));
   if (!sent_) sent_ = std::make_unique<console::Screen>();
   *sent_ = screen;

@@ -274,4 +274,25 @@ TEST(BlinkPhase, NextToggleIsTheNextMultipleOf8) {
   }
 }
 
+// A front end sleeps until this frame: the part of the phase that the screen
+// shows holds until then and changes there.
+TEST(BlinkPhase, NextChangeIsTheNextToggleOfWhatTheScreenShows) {
+  const auto shown = [](std::uint64_t frame, bool cursor) {
+    const BlinkPhase phase = BlinkPhase::atFrame(frame);
+    return cursor ? phase.cursorVisible : phase.blinkVisible;
+  };
+  for (const bool cursor : {true, false}) {
+    for (std::uint64_t now = 0; now < 100; ++now) {
+      const std::uint64_t next = render::nextPhaseChangeFrame(now, cursor);
+      ASSERT_GT(next, now);
+      for (std::uint64_t f = now; f < next; ++f) EXPECT_EQ(shown(f, cursor), shown(now, cursor));
+      EXPECT_NE(shown(next, cursor), shown(now, cursor)) << now << (cursor ? " cursor" : "");
+    }
+  }
+  // The cursor toggles twice as often as the blinking text, and its toggles
+  // are the text's too.
+  EXPECT_EQ(render::nextPhaseChangeFrame(17, true), 24u);
+  EXPECT_EQ(render::nextPhaseChangeFrame(17, false), 32u);
+}
+
 }  // namespace

@@ -1,7 +1,5 @@
 #include "console/window/host/blink_schedule.h"
 
-#include <algorithm>
-
 namespace window {
 
 std::uint64_t BlinkSchedule::vgaFrameAt(Clock::time_point when) const {
@@ -15,23 +13,14 @@ render::BlinkPhase BlinkSchedule::phaseAt(Clock::time_point when) const {
 
 BlinkSchedule::Clock::time_point BlinkSchedule::nextChange(const console::Screen& screen,
                                                            Clock::time_point now) const {
-  const std::uint64_t frame = vgaFrameAt(now);
-  std::uint64_t next = render::nextBlinkToggleFrame(frame);
-  if (!screen.cursorVisible) {
-    while (render::BlinkPhase::atFrame(next).blinkVisible ==
-           render::BlinkPhase::atFrame(frame).blinkVisible) {
-      next = render::nextBlinkToggleFrame(next);
-    }
-  }
+  const std::uint64_t next = render::nextPhaseChangeFrame(vgaFrameAt(now), screen.cursorVisible);
   return start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                       static_cast<double>(next) / render::kVgaFramesPerSecond));
 }
 
 bool screenBlinks(const console::Screen& screen) {
-  return screen.mode == console::ScreenMode::Text &&
-         (screen.cursorVisible ||
-          std::any_of(screen.cells.begin(), screen.cells.end(),
-                      [](const console::Cell& c) { return (c.color & 0x10) != 0; }));
+  return (screen.mode == console::ScreenMode::Text && screen.cursorVisible) ||
+         console::hasBlinkingText(screen);
 }
 
 }  // namespace window
