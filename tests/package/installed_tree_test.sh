@@ -86,10 +86,12 @@ out=$(shown "$tmp/shown")
 expectStarted "window|GAME/keski.PEL|" "output elsewhere with a display: the window"
 runInTerminal "DISPLAY=:99 $q --level keski </dev/null"
 expectStarted "window|GAME/keski.PEL|" "input elsewhere with a display: the window"
-# The host finds no display (its status 3): the terminal after all; any
-# other status of the host is the game's own and ends the command.
-runInTerminal "STAND_IN_STATUS=3 DISPLAY=:99 $q --level keski >$(printf '%q' "$tmp/shown")"
-[ "$status" -eq 3 ] && [ "$out" = "keski.PEL||" ] && [ "$(shown "$tmp/shown")" = "window|GAME/keski.PEL|" ] ||
+# The host finds no display (the status the build gives it and the
+# command): the terminal after all; any other status of the host is the
+# game's own and ends the command.
+noDisplay=${GRILLI_WINDOW_NO_DISPLAY:?set by the build: the status of a window without a display}
+runInTerminal "STAND_IN_STATUS=$noDisplay DISPLAY=:99 $q --level keski >$(printf '%q' "$tmp/shown")"
+[ "$status" -eq "$noDisplay" ] && [ "$out" = "keski.PEL||" ] && [ "$(shown "$tmp/shown")" = "window|GAME/keski.PEL|" ] ||
   fail "a window without a display falls back to the terminal: '$out', status $status"
 runInTerminal "STAND_IN_STATUS=1 DISPLAY=:99 $q </dev/null"
 [ "$status" -eq 1 ] && [ "$out" = "window|GAME/launcher|" ] ||

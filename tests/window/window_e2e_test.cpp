@@ -478,7 +478,7 @@ TEST_F(WindowE2E, AProgramThatCannotStartIsOneLineAndStatus2) {
 TEST(WindowHost, WithoutADisplayItSaysSoInOneLineAndFails) {
   unsetenv("DISPLAY");
   WindowSession s({}, {"SDL_VIDEODRIVER=x11"});
-  EXPECT_EQ(s.waitExit(), 3);
+  EXPECT_EQ(s.waitExit(), GRILLI_WINDOW_NO_DISPLAY);
   const std::string err = s.stderrText();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_TRUE(s.processes().empty()) << processList(s);

@@ -8,8 +8,9 @@
 
 namespace window {
 
-// Exit status when there is no display to open a window on.
-inline constexpr int kNoDisplay = 3;
+// Exit status when there is no display to open a window on; the build
+// gives it to the command's script too, which then plays in the terminal.
+inline constexpr int kNoDisplay = GRILLI_WINDOW_NO_DISPLAY;
 // Exit status when the command line or the first program is wrong.
 inline constexpr int kCannotStart = 2;
 
