@@ -18,6 +18,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config       # the build
   libncurses-dev libchafa-dev libsdl2-dev  # terminal, picture, speaker
   cups-client                            # lp, the print queue
+  cups                                   # its scheduler, for the print queue's tests
   libgtest-dev tmux                      # unit, screen and end-to-end tests
   clang-14 libclang-rt-14-dev            # libFuzzer and the sanitizers
   console-data libpng-dev                # the VGA font of the renderer, PNG images

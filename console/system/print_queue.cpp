@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/system/programs.h"
@@ -54,11 +56,16 @@ int boundedErrorFile() {
 }  // namespace
 
 console::PrinterStatus lpFailureStatus(std::string_view lpErrorOutput) {
-  if (containsNoCase(lpErrorOutput, "no default destination") ||
-      containsNoCase(lpErrorOutput, "no system default destination") ||
-      containsNoCase(lpErrorOutput, "scheduler not responding") ||
-      containsNoCase(lpErrorOutput, "scheduler is not running")) {
-    return console::PrinterStatus::NotReady;
+  // lp's words with the C locale, which is how it runs for us.
+  for (const std::string_view notReady : {
+           "no default destination",                         // none set, or no scheduler to ask
+           "no system default destination",                  // the same, as lpstat says it
+           "names default destination that does not exist",  // LPDEST, lpoptions
+           "is not accepting jobs",                          // a queue off line
+           "scheduler not responding",
+           "scheduler is not running",
+       }) {
+    if (containsNoCase(lpErrorOutput, notReady)) return console::PrinterStatus::NotReady;
   }
   return console::PrinterStatus::OtherFailure;
 }
@@ -88,6 +95,9 @@ console::PrinterStatus PrintQueue::finish(const WaitHooks& hooks) {
     launch.program = lp;
     launch.args = {"lp"};
     launch.env = environmentWithPath(pathWithFirst("", std::getenv("PATH")));
+    // lp speaks the user's language; its words are read in English.
+    std::erase_if(launch.env, [](const std::string& e) { return e.rfind("LC_ALL=", 0) == 0; });
+    launch.env.emplace_back("LC_ALL=C");
     launch.stdinFd = in;
     launch.stdoutFd = devNull;  // "request id is ..." must not reach the screen
     launch.stderrFd = err;

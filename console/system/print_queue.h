@@ -15,8 +15,9 @@ inline constexpr double kPrintTimeLimitSeconds = 30;
 // Of lp's standard error only the start is kept: its message is there.
 inline constexpr int kMaxLpErrorBytes = 4096;
 
-// How lp's failure reads: no default destination or a scheduler that does not
-// answer is a printer that is not ready; anything else is an I/O error.
+// How lp's failure reads: no default destination, a default that is not
+// there, a queue that refuses jobs or a scheduler that does not answer is a
+// printer that is not ready; anything else is an I/O error.
 console::PrinterStatus lpFailureStatus(std::string_view lpErrorOutput);
 
 // Collects the printed lines and hands them to lp as one job.

@@ -1,14 +1,18 @@
 // A game program end to end in a real terminal (tmux), started far from its
 // own directory: its first screen, the credits it leaves behind after Esc,
-// and a won game printed through a stand-in print queue.
+// and a won game printed through a stand-in print queue and through CUPS.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "tests/e2e/cups_scheduler.h"
+#include "tests/e2e/loopback_printer.h"
 #include "tests/e2e/program_terminal.h"
 #include "tests/support/test_files.h"
 
@@ -29,6 +33,43 @@ class GameTerminal : public ProgramTerminal {
     // A print queue of our own: lp copies its job into a file.
     fs::create_directory(dir_ / "bin");
     writeScript(dir_ / "bin" / "lp", "cat > " + shellQuote((dir_ / "job").string()));
+  }
+
+  // From the first screen: a loan that puts the goal in hand, a day that
+  // wins, and the printed copy asked for; until the game has ended.
+  void winAndPrint() {
+    ASSERT_TRUE(waitFor("Valintasi")) << joined(session_->screen());
+    session_->keys({"8"});
+    ASSERT_TRUE(waitFor("Haluatko maksaa velkasi? (k/e)?")) << joined(session_->screen());
+    session_->type("e");
+    session_->keys({"Enter"});
+    ASSERT_TRUE(waitFor("Kuinka paljon otat velkaa??")) << joined(session_->screen());
+    session_->type("2000");
+    session_->keys({"Enter"});
+    ASSERT_TRUE(waitFor("Rahnulia pankissa = -2000")) << joined(session_->screen());
+    session_->keys({"9"});
+    // A key ends the day's animation, another the sales report.
+    for (int i = 0; i < 100 && !waitFor("NAKKIEN MYYNIN VALVONTA", 0.1); ++i) session_->keys({"x"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session_->keys({"x"});
+    ASSERT_TRUE(waitFor("!-! ONNITTELUT !-!")) << joined(session_->screen());
+    session_->type("1");
+    session_->keys({"Enter"});
+    ASSERT_TRUE(waitFor("Varmista että printterissäsi on virta ja paperia!"))
+        << joined(session_->screen());
+    session_->keys({"x"});
+    ASSERT_TRUE(waitFor("EXIT=0")) << joined(session_->screen());
+  }
+
+  static void expectReport(const std::string& job) {
+    EXPECT_EQ(job.rfind("\r\n  Ossin grillikoju v1.5\r\n  =-=-=-=-=-=-=-=-=-=-=\r\n\r\n", 0), 0u)
+        << job;
+    EXPECT_NE(job.find("\r\n  Jäitä jäi jäljelle                    = "), std::string::npos) << job;
+    EXPECT_NE(job.find("\r\n  Velkaa pankista   = -2000 mk\r\n"), std::string::npos) << job;
+    EXPECT_NE(
+        job.find("\r\nLähetä palautetta ja muuta postia osoitteeseen : palaute@example.org\r\n"),
+        std::string::npos)
+        << job;
   }
 
   void start(const std::string& program) {
@@ -52,37 +93,35 @@ TEST_F(GameTerminal, EscAtTheFirstScreenLeavesTheCreditsWithThePromptBelow) {
 
 TEST_F(GameTerminal, AWonGameIsPrintedThroughThePrintQueue) {
   start("helppo.PEL");
-  ASSERT_TRUE(waitFor("Valintasi")) << joined(session_->screen());
-  // A loan of 2000 puts the goal in hand; a day then wins.
-  session_->keys({"8"});
-  ASSERT_TRUE(waitFor("Haluatko maksaa velkasi? (k/e)?")) << joined(session_->screen());
-  session_->type("e");
-  session_->keys({"Enter"});
-  ASSERT_TRUE(waitFor("Kuinka paljon otat velkaa??")) << joined(session_->screen());
-  session_->type("2000");
-  session_->keys({"Enter"});
-  ASSERT_TRUE(waitFor("Rahnulia pankissa = -2000")) << joined(session_->screen());
-  session_->keys({"9"});
-  // A key ends the day's animation, another the sales report.
-  for (int i = 0; i < 100 && !waitFor("NAKKIEN MYYNIN VALVONTA", 0.1); ++i) session_->keys({"x"});
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  session_->keys({"x"});
-  ASSERT_TRUE(waitFor("!-! ONNITTELUT !-!")) << joined(session_->screen());
-  session_->type("1");
-  session_->keys({"Enter"});
-  ASSERT_TRUE(waitFor("Varmista että printterissäsi on virta ja paperia!"))
-      << joined(session_->screen());
-  session_->keys({"x"});
-  ASSERT_TRUE(waitFor("EXIT=0")) << joined(session_->screen());
-  const std::string job = readFile(dir_ / "job");
-  EXPECT_EQ(job.rfind("\r\n  Ossin grillikoju v1.5\r\n  =-=-=-=-=-=-=-=-=-=-=\r\n\r\n", 0), 0u)
-      << job;
-  EXPECT_NE(job.find("\r\n  Jäitä jäi jäljelle                    = "), std::string::npos) << job;
-  EXPECT_NE(job.find("\r\n  Velkaa pankista   = -2000 mk\r\n"), std::string::npos) << job;
-  EXPECT_NE(
-      job.find("\r\nLähetä palautetta ja muuta postia osoitteeseen : palaute@example.org\r\n"),
-      std::string::npos)
-      << job;
+  winAndPrint();
+  if (HasFatalFailure()) return;
+  expectReport(readFile(dir_ / "job"));
+}
+
+// The same report through CUPS: lp hands it to a scheduler of the test's own,
+// whose raw queue sends it to a printer on the loopback interface. The lp the
+// game finds keeps a copy of what the game gave it on the way.
+TEST_F(GameTerminal, AWonGameReachesARealPrinterAsTheGameSentIt) {
+  const std::string lp = cupsProgram("lp");
+  ASSERT_FALSE(lp.empty()) << "lp is missing (Debian's package cups-client)";
+  LoopbackPrinter printer;
+  std::unique_ptr<CupsScheduler> cups;
+  try {
+    cups = std::make_unique<CupsScheduler>();
+  } catch (const std::exception& e) {
+    FAIL() << e.what();
+  }
+  ASSERT_EQ(cups->addRawQueue("grilli", printer.port()), "") << cups->log();
+  ASSERT_EQ(cups->admin({"lpadmin", "-d", "grilli"}), "");
+  writeScript(dir_ / "bin" / "lp",
+              "tee " + shellQuote((dir_ / "job").string()) + " | " + shellQuote(lp) + " \"$@\"");
+  start("helppo.PEL");
+  winAndPrint();
+  if (HasFatalFailure()) return;
+  const std::optional<std::string> job = printer.nextJob(20);
+  ASSERT_TRUE(job.has_value()) << cups->log();
+  expectReport(*job);
+  EXPECT_EQ(*job, readFile(dir_ / "job"));
 }
 
 }  // namespace

@@ -58,6 +58,11 @@ ScopedEnv::ScopedEnv(const char* name, const std::string& value) : name_(name) {
   setenv(name, value.c_str(), 1);
 }
 
+ScopedEnv::ScopedEnv(const char* name) : name_(name) {
+  if (const char* old = std::getenv(name)) old_ = old;
+  unsetenv(name);
+}
+
 ScopedEnv::~ScopedEnv() {
   if (old_) {
     setenv(name_, old_->c_str(), 1);

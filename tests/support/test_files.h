@@ -35,10 +35,12 @@ std::string readFile(const std::filesystem::path& file);
 // Quotes a word for sh.
 std::string shellQuote(const std::string& word);
 
-// Sets an environment variable for the life of the object.
+// Sets an environment variable (or, without a value, unsets it) for the life
+// of the object.
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const std::string& value);
+  explicit ScopedEnv(const char* name);
   ~ScopedEnv();
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;

@@ -18,6 +18,7 @@
 #include "console/system/child_process.h"
 #include "console/system/print_queue.h"
 #include "console/system/programs.h"
+#include "tests/support/lp_messages.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -25,8 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 using console::ExecStatus;
 using console::PrinterStatus;
+using grilli::test::kLpNoDefaultDestination;
+using grilli::test::kLpNoSuchQueue;
 using grilli::test::readFile;
 using grilli::test::ScopedEnv;
+using grilli::test::shellQuote;
 using grilli::test::TempDir;
 using grilli::test::writeScript;
 
@@ -37,11 +41,23 @@ TEST(PrinterText, CodePageLettersBecomeUtf8AndControlBytesStay) {
 }
 
 TEST(PrinterText, LpMessagesReadAsPrinterStates) {
-  EXPECT_EQ(sys::lpFailureStatus("lp: Error - No default destination."), PrinterStatus::NotReady);
-  EXPECT_EQ(sys::lpFailureStatus("lp: Error - Scheduler not responding."), PrinterStatus::NotReady);
-  EXPECT_EQ(sys::lpFailureStatus("lp: Error - The printer or class does not exist."),
-            PrinterStatus::OtherFailure);
-  EXPECT_EQ(sys::lpFailureStatus(""), PrinterStatus::OtherFailure);
+  struct Case {
+    const char* said;
+    PrinterStatus status;
+  };
+  for (const Case c : {
+           Case{grilli::test::kLpNoDefaultDestination, PrinterStatus::NotReady},
+           Case{grilli::test::kLpOptionsDefaultMissing, PrinterStatus::NotReady},
+           Case{grilli::test::kLpDestMissing, PrinterStatus::NotReady},
+           Case{grilli::test::kLpNotAcceptingJobs, PrinterStatus::NotReady},
+           Case{"lp: Error - scheduler not responding.", PrinterStatus::NotReady},
+           Case{"lpstat: Scheduler is not running.", PrinterStatus::NotReady},
+           Case{"no system default destination", PrinterStatus::NotReady},
+           Case{grilli::test::kLpNoSuchQueue, PrinterStatus::OtherFailure},
+           Case{"", PrinterStatus::OtherFailure},
+       }) {
+    EXPECT_EQ(sys::lpFailureStatus(c.said), c.status) << c.said;
+  }
 }
 
 // Stand-in lp scripts on PATH.
@@ -73,14 +89,14 @@ TEST_F(PrintQueueTest, NothingWrittenPrintsNothing) {
 }
 
 TEST_F(PrintQueueTest, NoDefaultDestinationIsNotReady) {
-  useLp("cat > /dev/null; echo 'lp: Error - No default destination.' >&2; exit 1");
+  useLp("cat > /dev/null; echo " + shellQuote(kLpNoDefaultDestination) + " >&2; exit 1");
   sys::PrintQueue queue;
   EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
   EXPECT_EQ(queue.finish(), PrinterStatus::NotReady);
 }
 
 TEST_F(PrintQueueTest, OtherLpFailureIsAnIoError) {
-  useLp("echo 'lp: Error - Unable to send data to printer.' >&2; exit 1");
+  useLp("echo " + shellQuote(kLpNoSuchQueue) + " >&2; exit 1");
   sys::PrintQueue queue;
   EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
   EXPECT_EQ(queue.finish(), PrinterStatus::OtherFailure);
@@ -128,7 +144,8 @@ TEST_F(PrintQueueTest, BreakEndsTheWaitForLp) {
 
 TEST_F(PrintQueueTest, EndlessErrorOutputIsKeptOnlyAsFarAsItsMessage) {
   // 64 MB of complaints after the message that tells the printer's state.
-  useLp("echo 'lp: Error - No default destination.' >&2; head -c 64000000 /dev/zero >&2; exit 1");
+  useLp("echo " + shellQuote(kLpNoDefaultDestination) +
+        " >&2; head -c 64000000 /dev/zero >&2; exit 1");
   sys::PrintQueue queue;
   EXPECT_EQ(queue.write("x\r\n"), PrinterStatus::Ok);
   rusage before{};
