@@ -82,10 +82,15 @@ on_cpu_ns() {
   echo "$sum"
 }
 ticks() { awk '{print $14 + $15}' /proc/"$pid"/stat; }
+# Times a thread left the CPU (context switches, summed over the threads):
+# each sleep that ends is one wake-up.
+switches() {
+  cat /proc/"$pid"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }'
+}
 
-ns0=$(on_cpu_ns); t0=$(ticks); wall0=$(date +%s%N)
+ns0=$(on_cpu_ns); t0=$(ticks); s0=$(switches); wall0=$(date +%s%N)
 sleep "$seconds"
-ns1=$(on_cpu_ns); t1=$(ticks); wall1=$(date +%s%N)
+ns1=$(on_cpu_ns); t1=$(ticks); s1=$(switches); wall1=$(date +%s%N)
 
 wall_ns=$((wall1 - wall0))
 share=$(awk -v c=$((ns1 - ns0)) -v w="$wall_ns" 'BEGIN { printf "%.3f", 100 * c / w }')
@@ -93,6 +98,7 @@ share_ticks=$(awk -v c=$((t1 - t0)) -v k="$clk" -v w="$wall_ns" 'BEGIN { printf 
 echo "program: $program"
 echo "waited: $(awk -v w="$wall_ns" 'BEGIN { printf "%.1f", w / 1e9 }') s for a key"
 echo "idle CPU: ${share}% of one core (on-CPU time of its threads); ${share_ticks}% by utime+stime ticks"
+echo "wake-ups: $(awk -v n=$((s1 - s0)) -v w="$wall_ns" 'BEGIN { printf "%.1f", n / (w / 1e9) }') a second"
 
 if [[ -n $answer_key ]]; then
   before=$(screen)

@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "console/files/memory_image.h"
 #include "console/files/palette_file.h"
@@ -17,14 +18,15 @@ namespace console {
 
 namespace {
 
-// An empty poll first shows the screen and then sleeps this long in the
-// platform, so a busy key loop waits in the kernel instead of spinning. A key
-// ends the sleep at once; the clock such a loop watches moves in ticks of
-// 1/18.2 s, so a sleep of well under one tick is never seen, while each
-// wake-up of an idle menu costs the machine a little.
+// An empty poll first shows the screen and then sleeps in the platform, so a
+// key loop waits in the kernel instead of spinning; a key or a Break ends the
+// sleep at once. A loop whose pass does more than draw the same screen sleeps
+// this long at a time: the clock such a loop may watch moves in ticks of
+// 1/18.2 s, so a sleep of well under one tick is never seen.
 constexpr double kPollWaitSeconds = 0.02;
-// Longest single wait inside pauses and tone waits, so a Break is noticed.
-constexpr double kWaitSliceSeconds = 0.1;
+// A wait with no end of its own: until a key, a Break or the end of the
+// display.
+constexpr double kUntilKey = std::numeric_limits<double>::infinity();
 // The PC's buffer holds 15 keys; ours keeps far more but not without bound.
 constexpr std::size_t kMaxBufferedKeys = 4096;
 // The short pause before "Hit any key to return to system" takes a key.
@@ -56,8 +58,35 @@ Console::Console(Platform& platform, ProgramInfo info, const Screen& start)
   screen_.cursorVisible = false;
 }
 
-void Console::step() {
+void Console::step(Watch watch) {
   if (platform_.takeBreak()) throw BreakRequested{};
+  watchedSincePoll_ = std::max(watchedSincePoll_, watch);
+}
+
+// A key loop that watches nothing but the keyboard (and perhaps the clock)
+// runs the same pass again and again: it polls, finds nothing, draws the
+// same screen and polls again. Two empty polls in a row, with the same
+// machine state at both and nothing between them but drawing and reading the
+// clock, show such a loop. Nothing it can see changes before the next key,
+// or before the clock's next tick when it read the clock, so its next poll
+// may sleep that long. Anything else between the polls (a random draw, a
+// tone, a file, the printer, another program) keeps the short sleep.
+double Console::pollWait() {
+  const bool sameState = polled_ && color_ == polledColor_ && screen_ == *polled_;
+  const Watch watched = watchedSincePoll_;
+  watchedSincePoll_ = Watch::Nothing;
+  if (!sameState) {
+    if (!polled_) polled_ = std::make_unique<Screen>();
+    *polled_ = screen_;
+    polledColor_ = color_;
+    return kPollWaitSeconds;
+  }
+  switch (watched) {
+    case Watch::Nothing: return kUntilKey;
+    case Watch::Clock: return timing::secondsToNextTick(platform_.secondsSinceMidnight());
+    case Watch::More: break;
+  }
+  return kPollWaitSeconds;
 }
 
 void Console::stepWhileBusy() {
@@ -76,13 +105,13 @@ void Console::refill(double maxSeconds) {
 }
 
 void Console::clearScreen() {
-  step();
+  step(Watch::Nothing);
   parts_->text.clear();
   if (screen_.mode == ScreenMode::Graphics320x200) screen_.video.fill(0);
 }
 
 void Console::setScreenMode(ScreenMode mode) {
-  step();
+  step(Watch::Nothing);
   if (mode != ScreenMode::Text && mode != ScreenMode::Graphics640x480 &&
       mode != ScreenMode::Graphics320x200)
     fail(RuntimeErrorCode::IllegalFunctionCall);
@@ -96,20 +125,20 @@ void Console::setScreenMode(ScreenMode mode) {
 }
 
 void Console::setColor(int foreground) {
-  step();
+  step(Watch::Nothing);
   if (foreground < 0 || foreground > 31) fail(RuntimeErrorCode::IllegalFunctionCall);
   color_ = foreground;
 }
 
 void Console::locate(int row, int col) {
-  step();
+  step(Watch::Nothing);
   if (row < 1 || row > kRows || col < 1 || col > kCols) fail(RuntimeErrorCode::IllegalFunctionCall);
   screen_.cursorRow = row;
   screen_.cursorCol = col;
 }
 
 void Console::printText(std::string_view text, bool lineEnd) {
-  step();
+  step(Watch::Nothing);
   parts_->text.printItem(text, color_);
   if (lineEnd) parts_->text.lineEnd();
 }
@@ -117,13 +146,15 @@ void Console::printText(std::string_view text, bool lineEnd) {
 void Console::printNumber(float value, bool lineEnd) { printText(formatNumber(value), lineEnd); }
 
 Text Console::pollKey() {
-  step();
+  step(Watch::Nothing);
   if (keys_.empty()) {
     platform_.present(screen_);
-    refill(kPollWaitSeconds);
-    step();
+    refill(pollWait());
+    step(Watch::Nothing);
     if (keys_.empty()) return {};
   }
+  // What the program does with a key is its own: the loop starts afresh.
+  watchedSincePoll_ = Watch::More;
   Text k = std::move(keys_.front());
   keys_.pop_front();
   return k;
@@ -135,11 +166,10 @@ void Console::pause(int seconds) {
   const std::size_t before = keys_.size();
   platform_.present(screen_);
   for (;;) {
-    double wait = kWaitSliceSeconds;
+    double wait = kUntilKey;
     if (seconds > 0) {
-      const double left = seconds - (platform_.monotonicSeconds() - start);
-      if (left <= 0) return;
-      wait = std::min(wait, left);
+      wait = seconds - (platform_.monotonicSeconds() - start);
+      if (wait <= 0) return;
     }
     refill(wait);
     step();
@@ -157,7 +187,7 @@ void Console::tone(int hertz, float ticks) {
   if (platform_.monotonicSeconds() < toneEndSeconds_) {
     platform_.present(screen_);
     for (double now; (now = platform_.monotonicSeconds()) < toneEndSeconds_;) {
-      refill(std::min(kWaitSliceSeconds, toneEndSeconds_ - now));
+      refill(toneEndSeconds_ - now);
       step();
     }
   }
@@ -167,7 +197,7 @@ void Console::tone(int hertz, float ticks) {
 }
 
 float Console::clock() {
-  step();
+  step(Watch::Clock);
   return timing::clockValue(platform_.secondsSinceMidnight());
 }
 
@@ -290,7 +320,7 @@ std::string Console::readLine() {
   for (;;) {
     if (keys_.empty()) {
       platform_.present(screen_);
-      refill(kWaitSliceSeconds);
+      refill(kUntilKey);
       step();
       continue;
     }
@@ -350,7 +380,7 @@ void Console::finishReport() {
   for (;;) {
     if (!keys_.empty() || platform_.takeBreak()) break;
     platform_.present(screen_);
-    refill(kWaitSliceSeconds);
+    refill(kUntilKey);
   }
   keys_.clear();
   parts_->text.lineEnd();

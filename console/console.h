@@ -117,7 +117,12 @@ class Console {
   void finishPrinter();
 
  private:
-  void step();           // checks for a Break; every operation starts with it
+  // What a key loop looked at between two empty polls, least first.
+  enum class Watch { Nothing, Clock, More };
+  // Checks for a Break; every operation starts with it and says what it
+  // looked at beside the screen.
+  void step(Watch watch = Watch::More);
+  double pollWait();     // how long an empty poll may sleep
   void stepWhileBusy();  // takes the keys that came meanwhile, then steps
   void refill(double maxSeconds);
   std::string readLine();
@@ -137,6 +142,10 @@ class Console {
   std::deque<Key> keys_;
   std::vector<Key> incoming_;
   double toneEndSeconds_ = 0;  // on the platform's steady clock
+  // The machine at the last empty poll, and what the program did since.
+  std::unique_ptr<Screen> polled_;
+  int polledColor_ = kDefaultColor;
+  Watch watchedSincePoll_ = Watch::More;
   int dacIndex_ = 0;
   int dacComponent_ = 0;
 };

@@ -38,8 +38,9 @@ class Platform {
   virtual void present(const Screen& screen) = 0;
 
   // Append to `keys`, in the order they were pressed, every key that has
-  // arrived. Waits at most `maxSeconds` for the first one; 0 never waits.
-  // Returns early when a Break arrives.
+  // arrived. Waits at most `maxSeconds` for the first one; 0 never waits,
+  // infinity waits until a key, a Break or the end of the display. Returns
+  // early when a Break arrives, so no wait needs a limit of its own.
   virtual void collectKeys(double maxSeconds, std::vector<Key>& keys) = 0;
 
   // True once for each Ctrl+C or Ctrl+Break since the previous call.

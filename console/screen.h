@@ -52,6 +52,8 @@ struct Screen {
   const Cell& at(int row, int col) const {
     return cells[static_cast<std::size_t>((row - 1) * kCols + col - 1)];
   }
+  // The whole machine state of the screen, what is hidden in the mode too.
+  friend bool operator==(const Screen&, const Screen&) = default;
 };
 
 // Whether the two screens look alike: the same mode and, in text mode, the

@@ -10,6 +10,8 @@ inline constexpr double kToneUnitsPerTick = 22.0;
 // `clock`: seconds since midnight as the system clock shows them, in whole
 // ticks and then in hundredths.
 float clockValue(double secondsSinceMidnight);
+// Seconds from `secondsSinceMidnight` until `clockValue` next moves on.
+double secondsToNextTick(double secondsSinceMidnight);
 
 // Whole 1/22-tick units of a tone of `ticks` clock ticks.
 long toneUnits(float ticks);

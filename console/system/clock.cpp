@@ -2,7 +2,9 @@
 
 #include <sys/time.h>
 
+#include <cmath>
 #include <ctime>
+#include <limits>
 
 namespace sys {
 
@@ -20,6 +22,13 @@ double secondsSinceMidnight() {
   localtime_r(&t, &local);
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
          static_cast<double>(tv.tv_usec) * 1e-6;
+}
+
+int pollTimeoutMs(double seconds) {
+  if (!(seconds > 0)) return 0;
+  const double ms = std::ceil(seconds * 1000.0);
+  if (ms >= static_cast<double>(std::numeric_limits<int>::max())) return -1;
+  return static_cast<int>(ms);
 }
 
 }  // namespace sys

@@ -9,4 +9,8 @@ double monotonicSeconds();
 // Seconds since local midnight, from the system clock.
 double secondsSinceMidnight();
 
+// poll's time limit for a wait of `seconds`: whole milliseconds rounded up,
+// 0 for a wait that is over, -1 (no limit) for one too long to count.
+int pollTimeoutMs(double seconds);
+
 }  // namespace sys

@@ -6,6 +6,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +25,9 @@ volatile sig_atomic_t continuedSeen = 0;
 volatile sig_atomic_t trackedChild = 0;
 volatile sig_atomic_t trackedChildOwnsGroup = 0;
 char restoreBytes[SignalGuard::kMaxRestoreBytes];
+// The pipe that a noted signal writes a byte into, so that a wait without a
+// time limit wakes even for a signal that came just before it began.
+int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t restoreLength = 0;
 
 // Signals whose default action ends the program and that a program can
@@ -71,16 +77,29 @@ void endTrackedChild() {
   signalChild(SIGKILL);
 }
 
-void onInterrupt(int) { interruptSeen = 1; }
+void wake() {
+  if (wakePipe[1] < 0) return;
+  const int saved = errno;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t w = write(wakePipe[1], &byte, 1);  // full: a wake is there
+  errno = saved;
+}
+
+void onInterrupt(int) {
+  interruptSeen = 1;
+  wake();
+}
 
 void onResize(int) {
   resizeSeen = 1;
   signalChild(SIGWINCH);  // a child in a session of its own gets no SIGWINCH
+  wake();
 }
 
 void onContinue(int) {
   continuedSeen = 1;
   signalChild(SIGCONT);
+  wake();
 }
 
 void onEnding(int sig) {
@@ -107,6 +126,7 @@ void onStop(int) {
   sigaction(SIGTSTP, &ours, nullptr);
   continuedSeen = 1;
   signalChild(SIGCONT);
+  wake();
 }
 
 void setAll(void (*handler)(int)) {
@@ -119,6 +139,9 @@ void setAll(void (*handler)(int)) {
 }
 
 void installOwn() {
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    wakePipe[0] = wakePipe[1] = -1;  // waits then wake only for what they poll
+  }
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = onEnding;
@@ -176,6 +199,15 @@ bool SignalGuard::takeInterrupt() {
   const bool was = interruptSeen != 0;
   interruptSeen = 0;
   return was;
+}
+
+int SignalGuard::wakeDescriptor() { return wakePipe[0]; }
+
+void SignalGuard::drainWake() {
+  if (wakePipe[0] < 0) return;
+  char bytes[64];
+  while (read(wakePipe[0], bytes, sizeof bytes) > 0) {
+  }
 }
 
 bool SignalGuard::takeContinued() {

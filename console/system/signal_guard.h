@@ -48,6 +48,13 @@ class SignalGuard {
   static bool takeInterrupt();
   // A continue after a stop (SIGCONT) since the last call.
   static bool takeContinued();
+
+  // Readable once SIGINT, SIGWINCH or SIGCONT has come: a wait without a
+  // time limit polls it beside its own descriptor, so that a signal between
+  // the look at the flags above and the wait still ends the wait. -1 when
+  // no pipe could be made. `drainWake` empties it before the flags are read.
+  static int wakeDescriptor();
+  static void drainWake();
 };
 
 // The child that runs now, one at a time: it ends when a signal ends this

@@ -213,21 +213,21 @@ void TerminalPlatform::collectKeys(double maxSeconds, std::vector<console::Key>&
   const double deadline = monotonicSeconds() + maxSeconds;
   // curses holds no input between calls (each drain reads until there is
   // none), so the terminal's descriptor alone tells whether keys wait, and
-  // an idle wait costs one system call.
+  // an idle wait costs one system call. The guard's wake descriptor ends
+  // the wait for a signal, even one that came before the poll began.
   for (;;) {
+    Guard::drainWake();
     followSignals();
     if (breakPending_ || Guard::interruptPending()) return;
-    const double left = deadline - monotonicSeconds();
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    const int ms = left > 0 ? static_cast<int>(std::ceil(left * 1000.0)) : 0;
-    const int r = poll(&p, 1, ms);
+    pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {Guard::wakeDescriptor(), POLLIN, 0}};
+    const int r = poll(p, 2, sys::pollTimeoutMs(deadline - monotonicSeconds()));
     if (r == 0) return;
     if (r < 0) {
       if (errno != EINTR) return;
       continue;  // a signal: see above what it was
     }
-    if (p.revents & kGone) sys::endAsHangUp();
-    drain(keys);
+    if (p[0].revents & kGone) sys::endAsHangUp();
+    if (p[0].revents & POLLIN) drain(keys);
     if (breakPending_ || keys.size() > before) return;
   }
 }

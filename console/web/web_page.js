@@ -58,12 +58,13 @@ const grilliPage = (() => {
     if (events.length) return Promise.resolve();
     return new Promise((resolve) => {
       const done = () => {
-        clearTimeout(timer);
+        if (timer !== null) clearTimeout(timer);
         wake = null;
         if (test) test.waiting = false;
         resolve();
       };
-      const timer = setTimeout(done, Math.max(0, maxMs));
+      // A wait without end (Infinity) has no timer: only a key ends it.
+      const timer = Number.isFinite(maxMs) ? setTimeout(done, Math.max(0, maxMs)) : null;
       wake = done;
       if (test) test.waiting = true;
     });

@@ -1,5 +1,6 @@
 #include "console/window/window_platform.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -30,8 +31,6 @@ bool isSeqPacketSocket(int fd) {
   socklen_t length = sizeof type;
   return getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_SEQPACKET;
 }
-
-int toMs(double seconds) { return seconds > 0 ? static_cast<int>(std::ceil(seconds * 1000.0)) : 0; }
 
 }  // namespace
 
@@ -90,10 +89,20 @@ void WindowPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& k
   const std::size_t before = keys.size();
   const double deadline = monotonicSeconds() + maxSeconds;
   for (;;) {
+    sys::SignalGuard::drainWake();
     if (breakPending_ || sys::SignalGuard::interruptPending()) return;
     // Once a key is there, only what has already arrived is taken with it.
-    const int waitMs = keys.size() > before ? 0 : toMs(deadline - monotonicSeconds());
-    const Channel::Receive got = channel_.receive(waitMs, maxMessageBytes(), packet_);
+    const int waitMs = keys.size() > before ? 0 : sys::pollTimeoutMs(deadline - monotonicSeconds());
+    if (waitMs != 0) {
+      // The guard's wake descriptor ends the wait for a SIGINT, even one
+      // that came before the poll began.
+      pollfd p[2] = {{channel_.fd(), POLLIN, 0}, {sys::SignalGuard::wakeDescriptor(), POLLIN, 0}};
+      const int r = poll(p, 2, waitMs);
+      if (r == 0) return;
+      if (r < 0 && errno != EINTR) sys::endAsHangUp();
+      if (r < 0 || p[0].revents == 0) continue;  // a signal: see above what it was
+    }
+    const Channel::Receive got = channel_.receive(0, maxMessageBytes(), packet_);
     if (got == Channel::Receive::Timeout) return;
     if (got == Channel::Receive::Closed) sys::endAsHangUp();
     const auto message =

@@ -208,7 +208,11 @@ TEST(StatusScreen, WaitingChangesNothingOnTheScreen) {
   p.idleLimit = 5;
   const auto next = statusScreen(p, state, true);
   EXPECT_FALSE(next.has_value());
-  EXPECT_GT(p.presents, 100u);  // the loop polled on and on
+  // The loop polled, drew the same prompt again, and then slept until the
+  // end of the script instead of waking on and on.
+  EXPECT_GE(p.presents, 2u);
+  EXPECT_LE(p.wakeUps, 4u);
+  EXPECT_GT(p.now(), 5.0);
   // The first poll comes before the first "Valintasi"; after that the
   // screen never changes.
   ASSERT_EQ(p.frames.size(), 2u);

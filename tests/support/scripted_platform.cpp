@@ -1,6 +1,7 @@
 #include "tests/support/scripted_platform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace grilli::test {
 
@@ -58,6 +59,7 @@ void ScriptedPlatform::collectKeys(double maxSeconds, std::vector<console::Key>&
   const std::size_t before = keys.size();
   deliverDue(keys);
   if (keys.size() != before || breakPending_ || maxSeconds <= 0) return;
+  ++wakeUps;
   // Virtual time moves on by at least a microsecond, so a wait for the rest
   // of a rounding error still ends.
   maxSeconds = std::max(maxSeconds, 1e-6);
@@ -66,7 +68,10 @@ void ScriptedPlatform::collectKeys(double maxSeconds, std::vector<console::Key>&
     deliverDue(keys);
     return;
   }
-  now_ += maxSeconds + oversleepSeconds;
+  // A wait without end, with nothing left to come, sleeps past the limit.
+  now_ = std::isinf(maxSeconds) ? std::max(now_, lastDelivered_ + idleLimit) + 1e-6
+                                : now_ + maxSeconds;
+  now_ += oversleepSeconds;
   if (now_ - lastDelivered_ > idleLimit) throw ScriptExhausted{};
 }
 

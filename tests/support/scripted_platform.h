@@ -55,6 +55,7 @@ class ScriptedPlatform : public console::Platform {
   bool recordFrames = false;  // keep every distinct frame in `frames`
   std::vector<console::Screen> frames;
   std::size_t presents = 0;
+  std::size_t wakeUps = 0;  // waits for keys that slept
   std::vector<ToneRecord> tones;
   std::string printed;  // code page 437 bytes as sent to the printer
   bool printerFinished = false;

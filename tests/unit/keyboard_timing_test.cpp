@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "console/console.h"
@@ -34,6 +36,59 @@ TEST(Keyboard, PollReturnsAtOnceWithNothingWaiting) {
   runScripted(p, [&](Console& con) {
     EXPECT_EQ(con.pollKey(), "");
     EXPECT_LE(p.now(), 0.05);  // waited only a few milliseconds
+  });
+}
+
+// How often a key loop wakes while no key comes for 20 virtual seconds, by
+// what its pass does besides polling, and whether the key at 20 s still
+// arrives the moment it is pressed.
+TEST(Keyboard, AKeyLoopSleepsAsLongAsNothingItWatchesCanChange) {
+  struct Case {
+    const char* pass;
+    std::function<void(Console&, int)> body;
+    std::size_t minWakeUps, maxWakeUps;
+  };
+  const Case cases[] = {
+      {"polls only", [](Console&, int) {}, 1, 3},
+      {"draws the same prompt",
+       [](Console& con, int) {
+         con.locate(22, 1);
+         con.setColor(7);
+         con.printText("Valintasi", false);
+       },
+       1, 3},
+      // The clock moves 18.2 times a second: the loop wakes at each tick.
+      {"reads the clock", [](Console& con, int) { con.clock(); }, 360, 370},
+      {"draws what changes", [](Console& con, int n) { con.printNumber(static_cast<float>(n)); },
+       900, 1001},
+      {"draws random numbers", [](Console& con, int) { con.random(); }, 900, 1001},
+  };
+  for (const Case& c : cases) {
+    ScriptedPlatform p;
+    p.keyAt(20, "k");
+    console::Text got;
+    runScripted(p, [&](Console& con) {
+      for (int n = 0; got.empty(); ++n) {
+        got = con.pollKey();
+        c.body(con, n);
+      }
+    });
+    EXPECT_EQ(got, "k") << c.pass;
+    EXPECT_NEAR(p.now(), 20, 1e-9) << c.pass;
+    EXPECT_GE(p.wakeUps, c.minWakeUps) << c.pass;
+    EXPECT_LE(p.wakeUps, c.maxWakeUps) << c.pass;
+  }
+}
+
+// A loop that waits for the clock sees each tick when it comes, not later.
+TEST(Keyboard, AClockLoopSeesTheTickAtOnce) {
+  ScriptedPlatform p(1000.0);
+  runScripted(p, [&](Console& con) {
+    const float start = con.clock();
+    while (con.pollKey().empty() && con.clock() < start + 1) {
+    }
+    const double tickOfOneSecond = std::ceil((1000.0 + 1) * 18.2) / 18.2 - 1000.0;
+    EXPECT_NEAR(p.now(), tickOfOneSecond, 1e-5);
   });
 }
 
@@ -74,6 +129,27 @@ TEST(Pause, ZeroWaitsOnlyForAKey) {
     con.pause(0);
     EXPECT_NEAR(p.now(), 50, 0.001);
   });
+}
+
+// A pause, a wait for a tone and a line input each sleep in one wait to
+// their end or to the key that ends them.
+TEST(Pause, WaitsWakeOnlyAtTheirEnd) {
+  const std::pair<const char*, std::function<void(Console&)>> cases[] = {
+      {"pause of 30", [](Console& con) { con.pause(30); }},
+      {"pause for a key", [](Console& con) { con.pause(0); }},
+      {"tone after a long tone",
+       [](Console& con) {
+         con.tone(440, 18.2f * 30);
+         con.tone(440, 1);
+       }},
+      {"line input", [](Console& con) { con.inputText("?"); }},
+  };
+  for (const auto& [what, body] : cases) {
+    ScriptedPlatform p;
+    p.keyAt(40, "\r");
+    runScripted(p, body);
+    EXPECT_EQ(p.wakeUps, 1u) << what;
+  }
 }
 
 TEST(Tone, DurationsAreWholeUnitsOfOneTwentySecondTick) {

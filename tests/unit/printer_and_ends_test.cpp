@@ -89,21 +89,39 @@ TEST(ProgramEnds, RunTimeErrorIsReportedAndWaitsForAKey) {
   EXPECT_EQ(p.pendingEvents(), 0u);
 }
 
-TEST(ProgramEnds, BreakStopsABusyKeyLoop) {
-  ScriptedPlatform p;
-  p.breakAfter(1.0).key("x", 3.0);
-  int polls = 0;
-  const auto run = runScripted(p, [&](Console& con) {
-    con.locate(10, 1);
-    for (;;) {
-      con.pollKey();
-      ++polls;
+// A key loop that draws random numbers between its polls is busy and polls on
+// and on; one that only polls sleeps until the Break. Both stop at it.
+TEST(ProgramEnds, BreakStopsAKeyLoopBusyOrIdle) {
+  for (const bool busy : {true, false}) {
+    ScriptedPlatform p;
+    p.breakAfter(1.0).key("x", 3.0);
+    int polls = 0;
+    double stopped = -1;
+    std::size_t wakeUps = 0;
+    const auto run = runScripted(p, [&](Console& con) {
+      con.locate(10, 1);
+      try {
+        for (;;) {
+          con.pollKey();
+          ++polls;
+          if (busy) con.random();
+        }
+      } catch (const console::BreakRequested&) {
+        stopped = p.now();
+        wakeUps = p.wakeUps;
+        throw;
+      }
+    });
+    EXPECT_EQ(run.status, 130) << busy;
+    EXPECT_DOUBLE_EQ(stopped, 1.0) << busy;
+    if (busy) {
+      EXPECT_GT(polls, 10);
+    } else {
+      EXPECT_LE(wakeUps, 2u);
     }
-  });
-  EXPECT_EQ(run.status, 130);
-  EXPECT_GT(polls, 10);
-  EXPECT_EQ(rowText(p.screen(), 10), "*Break*");
-  EXPECT_EQ(rowText(p.screen(), 11), "Hit any key to return to system");
+    EXPECT_EQ(rowText(p.screen(), 10), "*Break*") << busy;
+    EXPECT_EQ(rowText(p.screen(), 11), "Hit any key to return to system") << busy;
+  }
 }
 
 TEST(ProgramEnds, BreakStopsAPauseAndALineInput) {
