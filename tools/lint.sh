@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Layout and naming checks over the project's sources.
+# Layout, naming and layering checks over the project's sources.
 #   tools/lint.sh [build directory]
-# clang-format checks the layout of every source and header against
-# .clang-format; clang-tidy checks every compiled source (and the project's
-# headers it includes) against .clang-tidy, using the build directory's
-# compile_commands.json. Both run in parallel; any finding fails the script.
+# check_layers.py checks every include against the table of folders in
+# ARCHITECTURE.md; clang-format checks the layout of every source and header
+# against .clang-format; clang-tidy checks every compiled source (and the
+# project's headers it includes) against .clang-tidy, using the build
+# directory's compile_commands.json. The last two run in parallel; any
+# finding fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -20,6 +22,9 @@ tool() {
 format=$(tool clang-format)
 tidy=$(tool clang-tidy)
 run_tidy=$(tool run-clang-tidy)
+
+echo "== includes against the map"
+python3 tools/check_layers.py
 
 echo "== clang-format"
 git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$jobs" -n 16 "$format" --dry-run -Werror

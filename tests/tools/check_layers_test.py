@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""The include check on small trees: the real map with one source each, which
+it must pass or refuse, and a map whose row no longer matches the check."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SOURCE_ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+CHECK = os.path.join(SOURCE_ROOT, "tools", "check_layers.py")
+
+# A source, its includes, and the include the check must name (None: it passes).
+CASES = [
+    ("console/core.cpp", ["<vector>", '"console/internal/text_screen.h"',
+                          '"console/files/data_file.h"'], None),
+    ("console/core.cpp", ["<unistd.h>"], "<unistd.h>"),
+    ("console/core.cpp", ['"console/system/clock.h"'], '"console/system/clock.h"'),
+    ("console/core.cpp", ['"screen.h"'], '"screen.h"'),
+    ("console/files/reader.cpp", ["<fcntl.h>", '"console/screen.h"',
+                                  '"console/program_end.h"'], None),
+    ("console/files/reader.cpp", ['"console/console.h"'], '"console/console.h"'),
+    ("console/render/draw.cpp", ['"console/screen.h"', "<png.h>"], None),
+    ("console/render/draw.cpp", ['"console/internal/text_screen.h"'],
+     '"console/internal/text_screen.h"'),
+    ("console/render/draw.cpp", ["<SDL.h>"], "<SDL.h>"),
+    ("console/terminal/view.cpp", ['"console/window/channel.h"'], '"console/window/channel.h"'),
+    ("console/window/host/main.cpp", ['"console/window/protocol.h"', "<X11/Xlib.h>"], None),
+    ("game/main.cpp", ['"console/entry/program_entry.h"', '"content/title_banner.h"'], None),
+    ("game/main.cpp", ['"console/terminal/terminal_platform.h"'],
+     '"console/terminal/terminal_platform.h"'),
+    ("tools/play/play.cpp", ['"tools/play/maker/anm_writer.h"'], None),
+    ("web/main.cpp", ['"tools/play/play.h"'], None),
+    ("web/main.cpp", ['"tools/picture/canvas.h"'], '"tools/picture/canvas.h"'),
+    ("tests/unit/t.cpp", ['"console/internal/timing.h"', "<gtest/gtest.h>", "<pty.h>"], None),
+    ("tests/unit/t.cpp", ["<some/unknown.h>"], "<some/unknown.h>"),
+    ("elsewhere/x.cpp", ["<vector>"], "elsewhere/x.cpp"),
+]
+
+
+def run_check(root):
+    return subprocess.run([sys.executable, CHECK, "--root", root], capture_output=True,
+                          text=True)
+
+
+def make_tree(test, sources):
+    """A fresh tree with the real map and the given sources; removed after the test."""
+    root = tempfile.mkdtemp(prefix="check_layers_")
+    test.addCleanup(shutil.rmtree, root)
+    shutil.copy(os.path.join(SOURCE_ROOT, "ARCHITECTURE.md"), root)
+    for path, text in sources.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as f:
+            f.write(text)
+    return root
+
+
+class CheckLayers(unittest.TestCase):
+    def test_each_include_against_its_row(self):
+        for path, includes, refused in CASES:
+            with self.subTest(path=path, includes=includes):
+                root = make_tree(self, {path: "".join(f"#include {i}\n" for i in includes)})
+                result = run_check(root)
+                if refused is None:
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                else:
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertIn(refused, result.stderr)
+                    self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+
+    def test_a_map_that_differs_from_the_table_fails(self):
+        root = make_tree(self, {})
+        path = os.path.join(root, "ARCHITECTURE.md")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        row = next(line for line in text.splitlines() if line.startswith("| `game/` |"))
+        self.assertIn("`console/entry/`", row)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text.replace(row, row.replace("`console/entry/`", "`console/web/`")))
+        result = run_check(root)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("game/", result.stderr)
+        self.assertIn("console/entry/", result.stderr)
+        self.assertIn("console/web/", result.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
