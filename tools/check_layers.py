@@ -32,8 +32,10 @@ LIBRARIES = {
     STD: lambda h: "." not in h and "/" not in h,
     POSIX: lambda h: h.startswith(("sys/", "arpa/", "netinet/"))
     or h in {
-        "dirent.h", "fcntl.h", "langinfo.h", "poll.h", "pty.h", "signal.h", "spawn.h",
-        "stdlib.h", "termios.h", "time.h", "unistd.h",
+        "dirent.h", "dlfcn.h", "errno.h", "fcntl.h", "fnmatch.h", "glob.h", "grp.h",
+        "langinfo.h", "limits.h", "locale.h", "netdb.h", "poll.h", "pthread.h", "pty.h",
+        "pwd.h", "sched.h", "semaphore.h", "signal.h", "spawn.h", "stdio.h", "stdlib.h",
+        "string.h", "strings.h", "syslog.h", "termios.h", "time.h", "unistd.h", "wchar.h",
     },
     "SDL2": lambda h: re.fullmatch(r"SDL(_\w+)?\.h", h) is not None,
     "Xlib": lambda h: h.startswith("X11/"),
