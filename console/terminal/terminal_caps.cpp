@@ -176,7 +176,10 @@ TerminalAnswers parseAnswers(std::string_view bytes) {
     if (esc == std::string_view::npos) break;
     bytes.remove_prefix(esc);
     const Sequence seq = readSequence(bytes);
-    if (seq.length == 0) break;  // cut off: part of a late reply, not a key
+    if (seq.length == 0) {
+      a.unfinished = bytes;  // cut off: part of a late reply, not a key
+      break;
+    }
     const std::string_view whole = bytes.substr(0, seq.length);
     bytes.remove_prefix(seq.length);
     if (isDeviceAttributes(seq)) {

@@ -65,6 +65,9 @@ struct TerminalAnswers {
   bool kitty = false;             // a reply to the kitty graphics query
   CellSize cell;                  // from the CSI 16 t reply
   std::string other;              // bytes that belong to no reply: keys typed meanwhile
+  // The start of a reply that the wait cut off, after `other`: its rest comes
+  // with the keys, and the two belong together.
+  std::string unfinished;
 };
 TerminalAnswers parseAnswers(std::string_view bytes);
 

@@ -74,10 +74,10 @@ void TerminalPlatform::startTerminal() {
   // The programs this one starts (the game after the launcher, the
   // animation player) show the picture the same way without asking again.
   setenv(kGraphicsVariable, std::string(protocolName(caps.picture)).c_str(), 1);
-  // Keys typed while the terminal was being asked.
-  if (answers && !answers->other.empty() &&
-      keys_.translate(rawInputsFromBytes(answers->other), waiting_)) {
-    breakPending_ = true;
+  // Keys typed while the terminal was being asked, and the start of a reply
+  // that was cut off, whose rest comes with the keys.
+  if (answers) {
+    translate(rawInputsFromBytes(answers->other + answers->unfinished), waiting_);
   }
 }
 
@@ -199,7 +199,18 @@ void TerminalPlatform::drain(std::vector<console::Key>& keys) {
       utf8_.byte(static_cast<unsigned char>(r), inputs);
     }
   }
-  if (!inputs.empty() && keys_.translate(inputs, keys)) breakPending_ = true;
+  translate(inputs, keys);
+}
+
+void TerminalPlatform::translate(const std::vector<RawInput>& inputs,
+                                 std::vector<console::Key>& keys) {
+  const double now = sys::monotonicSeconds();
+  // What waited too long for its rest is translated on its own: it has
+  // nothing to do with what came after.
+  if (keys_.translate(sequences_.expire(now), keys) ||
+      keys_.translate(sequences_.join(inputs, now), keys)) {
+    breakPending_ = true;
+  }
 }
 
 void TerminalPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& keys) {
@@ -219,9 +230,16 @@ void TerminalPlatform::collectKeys(double maxSeconds, std::vector<console::Key>&
     Guard::drainWake();
     followSignals();
     if (breakPending_ || Guard::interruptPending()) return;
+    // A sequence cut off at the end of the last read waits for its rest no
+    // longer than its own time limit: an Esc alone is then the Esc key.
+    const double until = std::min(deadline, sequences_.deadline().value_or(deadline));
     pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {Guard::wakeDescriptor(), POLLIN, 0}};
-    const int r = poll(p, 2, sys::pollTimeoutMs(deadline - monotonicSeconds()));
-    if (r == 0) return;
+    const int r = poll(p, 2, sys::pollTimeoutMs(until - monotonicSeconds()));
+    if (r == 0) {
+      translate({}, keys);
+      if (breakPending_ || keys.size() > before || monotonicSeconds() >= deadline) return;
+      continue;
+    }
     if (r < 0) {
       if (errno != EINTR) return;
       continue;  // a signal: see above what it was

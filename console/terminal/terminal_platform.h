@@ -14,6 +14,7 @@
 #include "console/terminal/frame_renderer.h"
 #include "console/terminal/key_translator.h"
 #include "console/terminal/pixel_picture.h"
+#include "console/terminal/sequence_joiner.h"
 #include "console/terminal/terminal_session.h"
 
 namespace terminal {
@@ -63,6 +64,9 @@ class TerminalPlatform final : public console::Platform {
   void paint(const TextPaint& paint);
   // Reads what the terminal has sent: keys into `keys`, a Break noted.
   void drain(std::vector<console::Key>& keys);
+  // Turns what was read into keys, with the sequences cut off between reads
+  // put together; a Break noted.
+  void translate(const std::vector<RawInput>& inputs, std::vector<console::Key>& keys);
   // Looks at the signals noted since the last step: a new size, a continue.
   void followSignals();
   // Takes the terminal back after another program had it.
@@ -76,6 +80,7 @@ class TerminalPlatform final : public console::Platform {
   sys::PrintQueue printer_;
   std::unique_ptr<TerminalSession> session_;
   Utf8Assembler utf8_;
+  SequenceJoiner sequences_;
   KeyTranslator keys_;
   std::optional<FrameRenderer> renderer_;
   std::optional<PixelPicture> picture_;

@@ -1,6 +1,7 @@
 // A terminal that answers none of the start-up queries (TERM=xterm-256color
 // on a bare pseudo-terminal): the program waits no longer than the time
-// limit, and keeps the 256 colours and the picture in block characters.
+// limit, and keeps the 256 colours and the picture in block characters; its
+// late answers are no keys.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -10,7 +11,9 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "console/terminal/sequence_joiner.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -65,9 +68,14 @@ class SilentTerminal : public testing::Test {
     }
     return std::chrono::duration<double>(Clock::now() - started_).count();
   }
-  void key(char c) {
+  void key(char c) { send(std::string(1, c)); }
+  // Bytes the terminal sends, as one read.
+  void send(const std::string& bytes) {
     mark_ = output_.size();
-    ASSERT_EQ(write(master_, &c, 1), 1);
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  static void pause(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   }
   std::string since(std::size_t from) const { return output_.substr(from); }
 
@@ -104,6 +112,39 @@ TEST_F(SilentTerminal, WaitsOnlyTheTimeLimitAndKeepsTheBlocksAndThe256Colours) {
   const std::string picture = output_.substr(pictureStart, mark_ - pictureStart);
   EXPECT_EQ(picture.find("\033P"), std::string::npos) << "a sixel image";
   EXPECT_EQ(picture.find("\033_G"), std::string::npos) << "a kitty image";
+  key(' ');
+  int status = 0;
+  ASSERT_EQ(waitpid(child_, &status, 0), child_);
+  child_ = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A terminal that answers after the wait, and in pieces: the answer is no
+// key, whichever way it comes. Each key of the demo moves it on a screen, so
+// a stray key shows as the next screen.
+TEST_F(SilentTerminal, AnAnswerThatComesLateAndInPiecesIsNoKey) {
+  start();
+  ASSERT_GE(readUntil("Kuvan koe"), 0) << output_;
+  send("\033[?62");
+  pause(0.2);
+  send(";4;22c");
+  EXPECT_LT(readUntil("\u2580", 0.6), 0) << "the answer moved the demo on";
+  key(' ');
+  ASSERT_GE(readUntil("\u2580"), 0) << since(mark_);
+
+  // A byte every 50 ms, its Esc included.
+  const std::string answer = "\033_Gi=31;OK\033\\\033[6;16;8t\033[?62;4;22c";
+  for (const char c : answer) {
+    send(std::string(1, c));
+    pause(0.05);
+  }
+  EXPECT_LT(readUntil("Takaisin", 0.6), 0) << "the answer moved the demo on";
+  key(' ');
+  ASSERT_GE(readUntil("Takaisin"), 0) << since(mark_);
+
+  // A reply that never ends keeps no key from the player for long.
+  send("\033_Gi=31;OK");
+  pause(terminal::kAnswerWaitSeconds + 0.3);
   key(' ');
   int status = 0;
   ASSERT_EQ(waitpid(child_, &status, 0), child_);

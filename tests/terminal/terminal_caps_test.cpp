@@ -298,7 +298,8 @@ TEST_F(PseudoTerminal, PartialAnswerIsWhatCameInTime) {
   const TerminalAnswers a = terminal::parseAnswers(*answer);
   EXPECT_TRUE(a.kitty);
   EXPECT_FALSE(a.deviceAttributes);
-  EXPECT_EQ(a.other, "");  // the cut-off reply is no key
+  EXPECT_EQ(a.other, "");                   // the cut-off reply is no key
+  EXPECT_EQ(a.unfinished, "\033[?63;1;4");  // but waits for its rest
 }
 
 }  // namespace
