@@ -222,6 +222,14 @@ TEST_F(ProgramFiles, NoFreeFileHandleIsTooManyFiles) {
   EXPECT_EQ(status, ExecStatus::TooManyFiles);
 }
 
+TEST_F(ProgramFiles, EmptyPathEntryIsTheCurrentDirectory) {
+  writeScript("apu", "true");
+  for (const char* path : {":/nonexistent", "/nonexistent:", "/nonexistent::/nonexistent2"}) {
+    EXPECT_EQ(sys::findOnPath("apu", path), "./apu") << path;
+  }
+  EXPECT_EQ(sys::findOnPath("apu", "/nonexistent"), "");
+}
+
 TEST_F(ProgramFiles, ShellRunsWithTheProgramsDirectoryFirstOnPath) {
   TempDir own;
   writeScript(own.path() / "apu", "echo \"apu $1\" > tulos; echo \"$PATH\" > polku");
@@ -236,9 +244,11 @@ TEST_F(ProgramFiles, FailingCommandStillRan) {
 }
 
 TEST_F(ProgramFiles, WaitForAChildEndsAtABreakOrAtTheTimeLimit) {
+  // The children end by themselves after a while: a wait that misses its
+  // Break or its limit fails the test instead of hanging it.
   sys::ChildLaunch launch;
   launch.program = "/bin/sh";
-  launch.args = {"sh", "-c", "exec sleep 100000"};
+  launch.args = {"sh", "-c", "exec sleep 10"};
   sys::WaitHooks hooks;
   int asked = 0;
   hooks.breakRequested = [&] { return ++asked == 2; };
@@ -251,7 +261,7 @@ TEST_F(ProgramFiles, WaitForAChildEndsAtABreakOrAtTheTimeLimit) {
     if (readFile("child.pid").empty()) return false;
     throw std::runtime_error("hook");
   };
-  launch.args = {"sh", "-c", "echo $$ > child.pid; exec sleep 100000"};
+  launch.args = {"sh", "-c", "echo $$ > child.pid; exec sleep 10"};
   EXPECT_THROW(sys::runChild(launch, hooks), std::runtime_error);
   EXPECT_TRUE(processEnds("child.pid"));
 

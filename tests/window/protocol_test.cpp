@@ -8,6 +8,7 @@
 
 #include "console/window/channel.h"
 #include "console/window/protocol.h"
+#include "tests/support/processes.h"
 
 namespace window {
 namespace {
@@ -228,9 +229,13 @@ TEST_F(ChannelTest, ShutdownEndsTheConnectionForTheOtherSide) {
 TEST_F(ChannelTest, TwoWritersOnOneEndNeverMixTheirFrames) {
   constexpr int kFramesEach = 100;
   pid_t writers[2];
+  // A check that fails stops reading: the writers, blocked in send, are
+  // killed rather than left behind.
+  grilli::test::ProcessReaper reaper;
   for (std::uint8_t w = 0; w < 2; ++w) {
     writers[w] = fork();
     ASSERT_GE(writers[w], 0);
+    reaper.child(writers[w]);
     if (writers[w] == 0) {
       auto screen = busyScreen();
       screen->video.fill(w);
