@@ -71,12 +71,13 @@ build_fuzzers() {
   cmake --build build-fuzz -j "$(build_jobs)"
 }
 
-# The web page: the data files come from the native build's tools. Debian's
+# The web page: the data files and the icons come from the native build's
+# tools. Debian's
 # emscripten needs its own Node.js modules when the node on PATH is not
 # Debian's.
 web_build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build -j "$(build_jobs)" --target animations picture_files
+  cmake --build build -j "$(build_jobs)" --target animations picture_files icons
   export NODE_PATH=/usr/share/nodejs
   cmake --preset web >/dev/null
   cmake --build --preset web -j "$(build_jobs)"

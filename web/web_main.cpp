@@ -2,7 +2,6 @@
 // the program to start (the launcher unless its address says otherwise).
 #include <string>
 
-#include "console/web/page_bridge.h"
 #include "console/web/web_platform.h"
 #include "web/game_programs.h"
 
@@ -12,6 +11,6 @@ int main(int argc, char** argv) {
   const std::string first =
       argc > 1 && argv[1][0] != '\0' ? argv[1] : std::string(web::kLauncherFile);
   const int status = host.run(first);
-  web::page::programsEnded(status);
+  platform.programsEnded(status);
   return status;
 }

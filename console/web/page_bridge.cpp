@@ -18,6 +18,8 @@ EM_JS(int, grilliTakeKeyEvent, (char* key, int keyCapacity, char* code, int code
 EM_ASYNC_JS(void, grilliWaitForKeyEvent, (double maxMs),
             { await grilliPage.waitForKeyEvent(maxMs); });
 
+EM_JS(void, grilliShowText, (const char* utf8, const char* news, int picture),
+      { grilliPage.showText(UTF8ToString(utf8), UTF8ToString(news), Boolean(picture)); });
 EM_JS(double, grilliNowMs, (), { return performance.now(); });
 EM_JS(double, grilliSecondsSinceMidnight, (), { return grilliPage.secondsSinceMidnight(); });
 EM_JS(void, grilliPlayTone, (int hertz, double seconds), { grilliPage.playTone(hertz, seconds); });
@@ -38,6 +40,9 @@ int takeKeyEvent(char* key, int keyCapacity, char* code, int codeCapacity) {
 }
 
 void waitForKeyEvent(double maxMs) { grilliWaitForKeyEvent(maxMs); }
+void showText(const char* utf8, const char* news, bool picture) {
+  grilliShowText(utf8, news, picture ? 1 : 0);
+}
 double nowMs() { return grilliNowMs(); }
 double secondsSinceMidnight() { return grilliSecondsSinceMidnight(); }
 void playTone(int hertz, double seconds) { grilliPlayTone(hertz, seconds); }

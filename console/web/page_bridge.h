@@ -9,8 +9,9 @@ namespace web::page {
 // Puts an RGBA frame on the canvas, which takes the frame's own size.
 void showFrame(const std::uint8_t* rgba, int width, int height);
 
-// Modifier bits of a key event.
-inline constexpr int kCtrl = 1, kAlt = 2, kShift = 4;
+// Modifier bits of a key event; kText marks text that the device's own
+// keyboard inserted, carried in `key`.
+inline constexpr int kCtrl = 1, kAlt = 2, kShift = 4, kText = 8;
 
 // Takes the oldest key event not yet taken: its `key` and `code` names
 // (UTF-8, cut to the buffers) and its modifier bits; -1 when none waits.
@@ -22,6 +23,11 @@ void waitForKeyEvent(double maxMs);
 
 double nowMs();                 // the page's steady clock
 double secondsSinceMidnight();  // the browser's local time of day
+
+// The screen's text for the page's reader and the clipboard, what to
+// announce of it (nothing when empty), and whether the picture is shown
+// instead (the page has its own words for it).
+void showText(const char* utf8, const char* news, bool picture);
 
 // A square wave right after the one scheduled before it, or now.
 void playTone(int hertz, double seconds);

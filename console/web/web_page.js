@@ -1,5 +1,7 @@
-// The page's half of the web platform: the canvas, the keyboard queue, the
-// wait that the machine sleeps in, the speaker and the printed report. The
+// The page's half of the web platform: the canvas, the keyboard queue (with
+// the on-screen keys and the device's own keyboard of a touch screen), the
+// wait that the machine sleeps in, the screen's text for a screen reader,
+// the speaker and the printed report. The
 // machine reaches it through the global `grilliPage` (page_bridge.cpp).
 //
 // The browser tests may set `window.grilliTest` before the page loads:
@@ -11,6 +13,9 @@
 //   frames        how many frames were put on the canvas
 //   waiting       true while the machine sleeps with no key waiting
 //   exitStatus    the last program's exit status, once it has ended
+//   screenText    the screen's text as the page holds it for its reader
+//   announcements how many times something new was announced
+//   announcedOver the screen's text when the last announcement was made
 'use strict';
 
 const grilliPage = (() => {
@@ -32,24 +37,140 @@ const grilliPage = (() => {
         (e.ctrlKey && !e.altKey && (e.key === 'r' || e.key === 'R'));
   }
 
+  const kCtrl = 1, kAlt = 2, kShift = 4, kText = 8;  // page_bridge.h
+
+  function pushEvent(key, code, modifiers) {
+    if (ended) return;
+    events.push({key, code, modifiers});
+    if (wake) wake();
+  }
+
   function onKeyDown(e) {
     // With no program left the keys are the browser's again (the status
     // line's link among them).
     if (ended || browserKeeps(e)) return;
+    // A phone's keyboard names no key (229, "Unidentified") and types into
+    // the text input instead; its text arrives as input events.
+    if (e.isComposing || e.keyCode === 229 || e.key === 'Unidentified') return;
     // Arrows, Space, Tab and Backspace belong to the machine, not to the
     // page's scrolling and focus.
     e.preventDefault();
     unlockAudio();
-    if (e.isComposing || modifierKeys.has(e.key)) return;
-    events.push({
-      key: e.key,
-      code: e.code,
-      modifiers: (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0),
-    });
-    if (wake) wake();
+    if (modifierKeys.has(e.key)) return;
+    pushEvent(e.key, e.code,
+              (e.ctrlKey ? kCtrl : 0) | (e.altKey ? kAlt : 0) | (e.shiftKey ? kShift : 0));
   }
   window.addEventListener('keydown', onKeyDown);
-  window.addEventListener('pointerdown', () => canvas.focus());
+
+  // Text that the device's own keyboard inserted, as the PC keys that type
+  // it (the machine turns each character into its key).
+  function pushText(text) {
+    const chars = [...text];
+    // A bridge buffer holds 63 bytes: at most 15 characters at a time.
+    for (let i = 0; i < chars.length; i += 15) {
+      pushEvent(chars.slice(i, i + 15).join(''), '', kText);
+    }
+  }
+
+  // ---- touch ----
+  // A touch screen gets the on-screen keys: from the start where the main
+  // pointer is coarse, else from the first touch.
+  const keysPanel = document.getElementById('keys');
+  const typing = document.getElementById('typing');
+  const deviceKeys = document.getElementById('device-keys');
+  function touchMode() { document.body.classList.add('touch'); }
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) touchMode();
+  window.addEventListener('touchstart', touchMode, {passive: true});
+  window.addEventListener('pointerdown', (e) => {
+    if (e.pointerType === 'touch') touchMode();
+    unlockAudio();
+    // The keys and the text input keep the focus (and the device's keyboard
+    // stays up); anywhere else the screen takes the keys.
+    if (keysPanel && keysPanel.contains(e.target)) return;
+    if (e.target !== typing) canvas.focus();
+  });
+  // Browsers allow sound when a touch ends, not when it begins.
+  window.addEventListener('pointerup', unlockAudio);
+
+  function pressButton(button) {
+    const key = button.dataset.key;
+    pushEvent(key, key === 'Pause' ? 'Pause' : '', 'ctrl' in button.dataset ? kCtrl : 0);
+  }
+
+  if (keysPanel) {
+    for (const button of keysPanel.querySelectorAll('button')) {
+      // A key is pressed when the finger comes down, not when it lifts.
+      button.addEventListener('pointerdown', (e) => {
+        e.preventDefault();  // no focus change, no text selection
+        unlockAudio();
+        button.pressedByPointer = true;
+        button.classList.add('down');
+        if (button.dataset.key) pressButton(button);
+      });
+      for (const type of ['pointerup', 'pointercancel', 'pointerleave']) {
+        button.addEventListener(type, () => button.classList.remove('down'));
+      }
+      button.addEventListener('contextmenu', (e) => e.preventDefault());
+      // A screen reader, or a keyboard, activates a key with a click alone.
+      button.addEventListener('click', (e) => {
+        const byPointer = button.pressedByPointer;
+        button.pressedByPointer = false;
+        if (button === deviceKeys) return toggleDeviceKeyboard();
+        if (!byPointer && button.dataset.key) pressButton(button);
+      });
+    }
+  }
+
+  // The device's own keyboard comes up for the hidden text input; what it
+  // types never stays there.
+  function toggleDeviceKeyboard() {
+    if (document.activeElement === typing) {
+      typing.blur();
+    } else {
+      typing.value = '';
+      typing.focus({preventScroll: true});
+    }
+  }
+  if (typing) {
+    let composed = '';  // the text of the composition so far, already sent
+    // A composition is sent as it grows: what changed since the last update,
+    // as Backspaces and the new characters.
+    const compose = (data) => {
+      const from = [...composed], to = [...(data || '')];
+      let same = 0;
+      while (same < from.length && same < to.length && from[same] === to[same]) same++;
+      for (let i = same; i < from.length; i++) pushEvent('Backspace', '', 0);
+      if (same < to.length) pushText(to.slice(same).join(''));
+      composed = data || '';
+    };
+    typing.addEventListener('compositionstart', () => { composed = ''; });
+    typing.addEventListener('compositionupdate', (e) => compose(e.data));
+    typing.addEventListener('compositionend', (e) => {
+      compose(e.data);
+      composed = '';
+      setTimeout(() => { typing.value = ''; }, 0);
+    });
+    typing.addEventListener('beforeinput', (e) => {
+      if (e.isComposing || e.inputType.startsWith('insertComposition')) return;
+      e.preventDefault();
+      if (e.inputType.startsWith('deleteContentBackward')) {
+        pushEvent('Backspace', '', 0);
+      } else if (e.inputType === 'insertLineBreak' || e.inputType === 'insertParagraph') {
+        pushEvent('Enter', '', 0);
+      } else if (e.data) {
+        pushText(e.data);
+      }
+    });
+    // A browser that cannot cancel the insertion: take what it inserted.
+    typing.addEventListener('input', (e) => {
+      if (e.isComposing || (e.inputType || '').startsWith('insertComposition')) return;
+      if (typing.value) pushText(typing.value);
+      typing.value = '';
+    });
+    const pressed = (on) => deviceKeys && deviceKeys.setAttribute('aria-pressed', String(on));
+    typing.addEventListener('focus', () => pressed(true));
+    typing.addEventListener('blur', () => pressed(false));
+  }
   canvas.focus();
 
   function takeKeyEvent() { return events.shift() || null; }
@@ -89,6 +210,31 @@ const grilliPage = (() => {
 
   function fixedVgaFrame() {
     return test && typeof test.vgaFrame === 'number' ? test.vgaFrame : -1;
+  }
+
+  // ---- the screen's text ----
+  // Hidden from the eye but there for a screen reader, and for selecting and
+  // copying: the screen's rows, or the page's words for the picture. What is
+  // new on the screen is announced, politely.
+  const screenText = document.getElementById('screen-text');
+  const news = document.getElementById('news');
+  function showText(text, newText, picture) {
+    const shown = picture ? (screenText && screenText.dataset.picture) || '' : text;
+    if (screenText) screenText.textContent = shown;
+    const told = picture ? shown : newText;
+    if (news && told) {
+      // A fresh node, so that the same words said again are read again.
+      const line = document.createElement('p');
+      line.textContent = told;
+      news.replaceChildren(line);
+    }
+    if (test) {
+      test.screenText = shown;
+      if (told) {
+        test.announcements = (test.announcements || 0) + 1;
+        test.announcedOver = shown;
+      }
+    }
   }
 
   // ---- clock ----
@@ -189,7 +335,7 @@ const grilliPage = (() => {
   }
 
   return {
-    programsEnded, takeKeyEvent, waitForKeyEvent, showFrame, fixedVgaFrame, secondsSinceMidnight, playTone,
-    bell, openReport,
+    programsEnded, takeKeyEvent, waitForKeyEvent, showFrame, showText, fixedVgaFrame,
+    secondsSinceMidnight, playTone, bell, openReport,
   };
 })();

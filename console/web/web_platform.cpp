@@ -4,6 +4,7 @@
 
 #include "console/cp437.h"
 #include "console/web/dom_keys.h"
+#include "console/web/inserted_text.h"
 #include "console/web/page_bridge.h"
 
 namespace web {
@@ -68,6 +69,7 @@ void WebPlatform::present(const console::Screen& screen) {
   }
   *latest_ = screen;
   changedSeconds_ = monotonicSeconds();
+  readerText_.screenChanged();
   blinkingText_ = console::hasBlinkingText(screen);
   draw(phase);
 }
@@ -77,6 +79,12 @@ bool WebPlatform::takeKeys(std::vector<console::Key>& keys) {
   char code[64];
   bool any = false;
   for (int modifiers; (modifiers = page::takeKeyEvent(key, sizeof key, code, sizeof code)) >= 0;) {
+    if ((modifiers & page::kText) != 0) {
+      const std::vector<PcKey> typed = translateInsertedText(key);
+      for (const PcKey& pc : typed) keys.push_back(pc.key);
+      any = any || !typed.empty();
+      continue;
+    }
     const DomKey event{key, code, (modifiers & page::kCtrl) != 0, (modifiers & page::kAlt) != 0,
                        (modifiers & page::kShift) != 0};
     PcKey pc = translateDomKey(event, latest_->cursorVisible);
@@ -97,16 +105,29 @@ bool WebPlatform::idle() {
   return now - changedSeconds_ >= kIdleAfterSeconds && now >= toneEndSeconds_;
 }
 
+void WebPlatform::showText(const std::optional<ScreenReaderText::Update>& update) {
+  if (update) page::showText(update->text.c_str(), update->news.c_str(), update->picture);
+}
+
+void WebPlatform::programsEnded(int status) {
+  showText(readerText_.updateNow(*latest_));
+  page::programsEnded(status);
+}
+
 void WebPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& keys) {
   if (takeKeys(keys) || maxSeconds <= 0) return;
+  // The program waits: the page's text follows a screen that has settled.
+  showText(readerText_.update(*latest_, monotonicSeconds() - changedSeconds_));
   if (idle()) maxSeconds = std::max(maxSeconds, kIdleWakeSeconds);
   const double deadline = monotonicSeconds() + maxSeconds;
   for (;;) {
     double wait = deadline - monotonicSeconds();
     if (wait <= kTimerSlackSeconds) return;
     if (blinks()) wait = std::min(wait, secondsToNextPhase());
+    wait = std::min(wait, readerText_.secondsToSettle(monotonicSeconds() - changedSeconds_));
     page::waitForKeyEvent(wait * 1000.0);
     if (takeKeys(keys)) return;
+    showText(readerText_.update(*latest_, monotonicSeconds() - changedSeconds_));
     if (blinks()) {
       const render::BlinkPhase phase = phaseNow();
       if (showsDifferently(phase, drawnPhase_)) draw(phase);

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/platform.h"
 #include "console/render/render.h"
 #include "console/screen.h"
+#include "console/web/screen_reader_text.h"
 
 namespace web {
 
@@ -33,6 +35,10 @@ class WebPlatform : public console::Platform {
   console::ExecStatus checkProgram(std::string_view file) override;
   console::ExecStatus execProgram(std::string_view file) override;
 
+  // The last program has ended with this status: the page keeps its screen
+  // and its text.
+  void programsEnded(int status);
+
  private:
   render::BlinkPhase phaseNow();
   double secondsToNextPhase();
@@ -41,6 +47,7 @@ class WebPlatform : public console::Platform {
   void draw(render::BlinkPhase phase);
   bool takeKeys(std::vector<console::Key>& keys);
   bool idle();
+  void showText(const std::optional<ScreenReaderText::Update>& update);
 
   std::unique_ptr<console::Screen> latest_;
   bool drawn_ = false;
@@ -51,6 +58,7 @@ class WebPlatform : public console::Platform {
   render::Frame frame_;
   bool breakPending_ = false;
   std::string printed_;
+  ScreenReaderText readerText_;
 };
 
 }  // namespace web

@@ -8,7 +8,13 @@
 // own, or a downloaded file where popups are blocked), the siren's
 // scheduled tones as the machine's tone list, back to back, keys that never
 // scroll the page, the page's status line once the programs have ended (and
-// only then), and a browser console free of errors.
+// only then), and a browser console free of errors. At every checkpoint the
+// page's text for a screen reader must be the machine's screen, what it
+// announced must be on that screen, and axe-core must find no violation;
+// Chromium's installability check must find nothing. Touch sessions run on
+// an emulated phone and press every key on the on-screen keys or the phone's
+// own keyboard (IME input); an offline session plays from the page's offline
+// copy with the network gone.
 'use strict';
 
 const {spawn} = require('child_process');
@@ -39,7 +45,8 @@ function parseScenarios(text) {
     if (head[0] === 'session') {
       sessions.push({name: head[1], program: head[2], clock: Number(head[3]),
                      popupBlocked: head.includes('popup-blocked'),
-                     downloadBlocked: head.includes('no-download'), checkpoints: []});
+                     downloadBlocked: head.includes('no-download'), touch: head.includes('touch'),
+                     offline: head.includes('offline'), checkpoints: []});
     } else if (head[0] === 'keys') {
       named.set(head[1], keys(fields[1]));
     } else if (head[0] === 'check') {
@@ -96,6 +103,33 @@ async function pressKey(page, client, token) {
   } else {
     await page.keyboard.press(key);
   }
+}
+
+// A phone's own keyboard, as Android's sends it: no key names, only the
+// text it inserts (a composition for a letter) and editing commands.
+async function typeOnDeviceKeyboard(page, client, key) {
+  const focused = await page.evaluate(() => document.activeElement === document.getElementById('typing'));
+  if (!focused) await page.tap('#device-keys');
+  const unidentified = {key: 'Unidentified', windowsVirtualKeyCode: 229};
+  if (key === 'Backspace' || key === 'Enter') {
+    const command = key === 'Enter' ? 'insertNewline' : 'deleteBackward';
+    await client.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...unidentified,
+                                                 commands: [command]});
+    await client.send('Input.dispatchKeyEvent', {type: 'keyUp', ...unidentified});
+  } else if (/^[0-9]$/.test(key)) {
+    await client.send('Input.insertText', {text: key});
+  } else {
+    await client.send('Input.imeSetComposition', {text: key, selectionStart: 1, selectionEnd: 1});
+    await client.send('Input.insertText', {text: key});
+  }
+}
+
+// A tap on the on-screen key for a key name ("Control+Pause" is Break).
+async function tapKey(page, client, token) {
+  if (token.startsWith('ime:')) return typeOnDeviceKeyboard(page, client, token.slice(4));
+  const selector = token === 'Control+Pause' ? '#break' : `#keys [data-key="${token}"]`;
+  if (!(await page.$(selector))) throw new Error(`no on-screen key for ${token}`);
+  await page.tap(selector);
 }
 
 async function machineWaits(page) {
@@ -172,6 +206,122 @@ async function checkTones(page, name, expected) {
                                        'before them ends');
   }
   ok(`${name}: ${tones.length} tones as the machine's list, back to back (${gaps} gaps)`);
+}
+
+// The page's text for its reader: the machine's rows without their trailing
+// blanks and without the empty rows at the end, or the page's words for the
+// picture. It follows the screen once the program has waited a moment.
+function rowsText(text) {
+  const rows = text.split('\n').map((row) => row.replace(/ +$/, ''));
+  while (rows.length && rows[rows.length - 1] === '') rows.pop();
+  return rows.join('\n');
+}
+
+async function checkScreenText(page, name, want) {
+  const picture = want.width === 320;
+  let got;
+  try {
+    await page.waitForFunction((expected, isPicture) => {
+      const element = document.getElementById('screen-text');
+      const shown = isPicture ? element.dataset.picture : expected;
+      return shown && element.textContent === shown;
+    }, {timeout: kFrameTimeoutMs, polling: 50}, rowsText(want.text), picture);
+  } catch (e) {
+    got = await page.evaluate(() => document.getElementById('screen-text').textContent);
+    return notOk(`${name}: screen text`, `the page's text reads\n${got}\ninstead of\n` +
+                                             (picture ? 'the words for the picture' : want.text));
+  }
+  // What was announced last was on the screen then (or is the picture's
+  // words); the echo of typed keys since then is not announced.
+  const told = await page.evaluate(() => ({
+    news: document.getElementById('news').textContent,
+    text: window.grilliTest.announcedOver || '',
+    count: window.grilliTest.announcements || 0,
+  }));
+  const rows = new Set(told.text.split('\n'));
+  const stray = told.news.split('\n').filter((line) => line && !rows.has(line) && line !== told.text);
+  // The text can be selected and copied, box characters and all.
+  const copied = await page.evaluate(async () => {
+    const text = document.getElementById('screen-text');
+    window.getSelection().selectAllChildren(text);
+    const done = document.execCommand('copy');
+    window.getSelection().removeAllRanges();
+    return done && (await navigator.clipboard.readText()) === text.textContent;
+  });
+  if (!copied) notOk(`${name}: copied`, 'the clipboard does not get the screen\'s text');
+  if (!told.count) return notOk(`${name}: announced`, 'nothing has been announced');
+  if (stray.length) return notOk(`${name}: announced`, `not on the screen: ${stray.join(' / ')}`);
+  ok(`${name}: the page's text is the screen${picture ? "'s picture" : ''}`);
+}
+
+async function checkAccessibility(page, name) {
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) {
+    await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
+  }
+  const violations = await page.evaluate(async () => {
+    const result = await window.axe.run(document, {resultTypes: ['violations']});
+    return result.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target).join(', ')})`);
+  });
+  if (violations.length) {
+    notOk(`${name}: axe-core`, violations.join('\n'));
+  } else {
+    ok(`${name}: axe-core finds no violation`);
+  }
+}
+
+async function checkInstallable(page, client, name) {
+  // The manifest and the worker load a moment after the page.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const {installabilityErrors} = await client.send('Page.getInstallabilityErrors');
+  if (installabilityErrors.length) {
+    notOk(`${name}: installable`, installabilityErrors.map((e) => e.errorId).join(', '));
+  } else {
+    ok(`${name}: Chromium finds the page installable`);
+  }
+}
+
+// Opens the page again with the network gone: every file must come from the
+// offline copy that the first visit left.
+async function reloadOffline(page, name) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
+  const missed = [];
+  const onResponse = (r) => { if (!r.fromServiceWorker()) missed.push(r.url()); };
+  const onFailed = (r) => missed.push(`${r.url()} (${r.failure().errorText})`);
+  page.on('response', onResponse);
+  page.on('requestfailed', onFailed);
+  const response = await page.reload({waitUntil: 'load'});
+  page.off('response', onResponse);
+  page.off('requestfailed', onFailed);
+  if (!response || !response.ok() || missed.length) {
+    notOk(`${name}: offline`, `not from the offline copy: ${missed.join(', ') || 'the page'}`);
+  } else {
+    ok(`${name}: the page opened again offline from its copy`);
+  }
+}
+
+// A new build of the site, on the next visit with the network, replaces the
+// offline copy: a worker whose version differs takes over and drops the old
+// cache.
+async function checkNewBuild(page, name, siteDir) {
+  const file = path.join(siteDir, 'service_worker.js');
+  const worker = fs.readFileSync(file, 'utf8');
+  const version = /'grillikoju-([0-9a-f]+)'/.exec(worker);
+  if (!version) return notOk(`${name}: new build`, 'the worker names no versioned cache');
+  const next = `grillikoju-${version[1]}0`;
+  fs.writeFileSync(file, worker.replace(`grillikoju-${version[1]}`, next));
+  try {
+    await page.setOfflineMode(false);
+    await page.reload({waitUntil: 'load'});
+    await page.waitForFunction(async (want) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] === want;
+    }, {timeout: kFrameTimeoutMs, polling: 100}, next);
+    ok(`${name}: a new build replaced the offline copy`);
+  } catch (e) {
+    const names = await page.evaluate(() => caches.keys());
+    notOk(`${name}: new build`, `the caches are ${names.join(', ')}, not only ${next}`);
+  }
 }
 
 // The status line under the canvas, shown once the programs have ended.
@@ -263,23 +413,37 @@ async function checkScrolling(page, name) {
 }
 
 // ---- one session ----
-async function runSession(browser, browserCdp, port, session) {
-  const context = await browser.createBrowserContext();
+async function runSession(browser, browserCdp, port, session, servedDir) {
+  // A session of its own leaves nothing behind for the next; the offline
+  // session runs where a browser keeps what a page installs (and where the
+  // page can be installed).
+  const context = session.offline ? browser.defaultBrowserContext()
+                                  : await browser.createBrowserContext();
+  await context.overridePermissions(`http://127.0.0.1:${port}`,
+                                    ['clipboard-read', 'clipboard-sanitized-write']);
   const downloads = await watchDownloads(browserCdp, context);
   const page = await context.newPage();
+  if (session.touch) {
+    // Pixel 5: a phone held upright, touch and no hardware keyboard.
+    await page.emulate({viewport: {width: 393, height: 851, deviceScaleFactor: 2.75,
+                                   isMobile: true, hasTouch: true},
+                        userAgent: 'Mozilla/5.0 (Linux; Android 13; Pixel 5) AppleWebKit/537.36 ' +
+                                   '(KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36'});
+  }
   const client = await page.createCDPSession();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(e.message));
   const reports = [];
-  context.on('targetcreated', (target) => {
+  const onTarget = (target) => {
     if (target.type() !== 'page') return;
     reports.push((async () => {
       const popup = await target.page();
       await popup.waitForFunction(() => document.readyState === 'complete');
       return {text: await popup.evaluate(() => fetch(location.href).then((r) => r.text()))};
     })());
-  });
+  };
+  context.on('targetcreated', onTarget);
 
   await page.evaluateOnNewDocument((clock, frame, popupBlocked, downloadBlocked) => {
     window.grilliTest = {clockSeconds: clock, vgaFrame: frame, prevented: []};
@@ -290,6 +454,10 @@ async function runSession(browser, browserCdp, port, session) {
   }, session.clock, kTestVgaFrame, session.popupBlocked, session.downloadBlocked);
   const query = session.program === 'launcher' ? '' : `?program=${session.program}`;
   await page.goto(`http://127.0.0.1:${port}/${query}`, {waitUntil: 'load'});
+  if (session.offline) {
+    await checkInstallable(page, client, session.name);
+    await reloadOffline(page, session.name);
+  }
   // Make the page able to scroll, so that a key that is not stopped would.
   await page.evaluate(() => {
     for (const element of [document.documentElement, document.body]) {
@@ -303,7 +471,10 @@ async function runSession(browser, browserCdp, port, session) {
     window.scrollTo(0, 10);
     window.grilliTest.couldScroll = window.scrollY === 10;
     window.scrollTo(0, 0);
-    window.addEventListener('keydown', (e) => window.grilliTest.prevented.push(e.defaultPrevented));
+    // A phone keyboard's keys (229) are its text input's, which the page lets be.
+    window.addEventListener('keydown', (e) => {
+      if (e.keyCode !== 229) window.grilliTest.prevented.push(e.defaultPrevented);
+    });
   });
   if (!(await page.evaluate(() => window.grilliTest.couldScroll))) {
     notOk(`${session.name}: no scrolling`, 'the test page could not be made to scroll');
@@ -318,7 +489,11 @@ async function runSession(browser, browserCdp, port, session) {
         continue;
       }
       await machineWaits(page);
-      await pressKey(page, client, key);
+      if (session.touch) {
+        await tapKey(page, client, key);
+      } else {
+        await pressKey(page, client, key);
+      }
     }
     await checkScrolling(page, name);
     const want = JSON.parse(fs.readFileSync(path.join(expectedDir, `${check.name}.json`), 'utf8'));
@@ -334,6 +509,8 @@ async function runSession(browser, browserCdp, port, session) {
       notOk(name, `canvas ${result.size}, ${result.differing} pixels differ from the native ` +
                       `${want.width}x${want.height} frame (saved ${file}); it should show:\n${want.text}`);
     }
+    await checkScreenText(page, name, want);
+    await checkAccessibility(page, name);
     if (want.ended) {
       try {
         await page.waitForFunction(() => window.grilliTest.exitStatus !== undefined,
@@ -360,17 +537,26 @@ async function runSession(browser, browserCdp, port, session) {
     notOk(`${session.name}: report`, 'a download started although links cannot download');
   }
   downloads.stop();
+  if (session.offline) await checkNewBuild(page, session.name, servedDir);
   if (errors.length) {
     notOk(`${session.name}: console`, `errors in the browser console:\n${errors.join('\n')}`);
   } else {
     ok(`${session.name}: a browser console without errors`);
   }
-  await context.close();
+  if (session.offline) {
+    context.off('targetcreated', onTarget);
+    await page.close();
+  } else {
+    await context.close();
+  }
 }
 
 async function main() {
   const sessions = parseScenarios(fs.readFileSync(scenariosFile, 'utf8'));
-  const {server, port} = await serve(siteDir);
+  // A copy of the site, which the offline session rebuilds (a new worker).
+  const served = fs.mkdtempSync(path.join(os.tmpdir(), 'grilli-site-'));
+  fs.cpSync(siteDir, served, {recursive: true});
+  const {server, port} = await serve(served);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'grilli-chromium-'));
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
@@ -380,13 +566,14 @@ async function main() {
     browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
                                       ignoreDefaultArgs: ['--headless'], args});
     const browserCdp = await browser.target().createCDPSession();
-    for (const session of sessions) await runSession(browser, browserCdp, port, session);
+    for (const session of sessions) await runSession(browser, browserCdp, port, session, served);
   } catch (e) {
     notOk('page test', e.stack || String(e));
   } finally {
     if (browser) await browser.close();
     server.kill();
     fs.rmSync(profile, {recursive: true, force: true});
+    fs.rmSync(served, {recursive: true, force: true});
   }
   console.log(failures ? `${failures} failed` : 'all passed');
   process.exit(failures ? 1 : 0);

@@ -70,6 +70,9 @@ std::vector<Session> parseScenarios(std::string_view text) {
           s.popupBlocked = true;
         } else if (head[i] == "no-download") {
           s.downloadBlocked = true;
+        } else if (head[i] == "touch" || head[i] == "offline") {
+          // How the page is opened and the keys reach it; the machine gets
+          // the same keys.
         } else {
           fail("unknown session option");
         }
@@ -98,6 +101,11 @@ std::optional<double> scenarioPauseSeconds(const std::string& token) {
 DomKey scenarioKey(const std::string& token) {
   DomKey key;
   std::string name = token;
+  // "ime:ä": typed on the device's own keyboard, the same key for the machine.
+  if (constexpr std::string_view kIme = "ime:";
+      name.size() > kIme.size() && name.starts_with(kIme)) {
+    name.erase(0, kIme.size());
+  }
   // "Control+c": the key with Ctrl held.
   if (constexpr std::string_view kCtrl = "Control+";
       name.size() > kCtrl.size() && name.starts_with(kCtrl)) {

@@ -18,7 +18,8 @@ inline constexpr std::uint64_t kTestVgaFrame = 0;
 
 struct Checkpoint {
   std::string name;
-  // The browser's key names; "Space" is a blank, "Control+c" the key with Ctrl.
+  // The browser's key names; "Space" is a blank, "Control+c" the key with
+  // Ctrl, "ime:ä" the key typed on a phone's own keyboard.
   std::vector<std::string> keys;
   std::string expectText;  // UTF-8, somewhere on the screen
 };

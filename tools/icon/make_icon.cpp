@@ -1,6 +1,7 @@
 // Writes the game's icon as an icon theme tree into the directory given as
 // the only argument: hicolor/NxN/apps/ossin-grillikoju.png for each size and
-// hicolor/scalable/apps/ossin-grillikoju.svg.
+// hicolor/scalable/apps/ossin-grillikoju.svg; and, for the web page's
+// manifest, web/icon-192.png and web/icon-512.png.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int kSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr int kWebSizes[] = {192, 512};
 constexpr const char* kName = "ossin-grillikoju";
 
 }  // namespace
@@ -30,6 +32,15 @@ int main(int argc, char** argv) {
     const fs::path dir = theme / sizeName / "apps";
     fs::create_directories(dir, ec);
     const fs::path file = dir / (std::string(kName) + ".png");
+    if (!render::writePngWithAlpha(file, icon::fitToSquare(art, size))) {
+      std::fprintf(stderr, "%s: cannot write %s\n", argv[0], file.c_str());
+      return 1;
+    }
+  }
+  const fs::path web = fs::path(argv[1]) / "web";
+  fs::create_directories(web, ec);
+  for (int size : kWebSizes) {
+    const fs::path file = web / ("icon-" + std::to_string(size) + ".png");
     if (!render::writePngWithAlpha(file, icon::fitToSquare(art, size))) {
       std::fprintf(stderr, "%s: cannot write %s\n", argv[0], file.c_str());
       return 1;

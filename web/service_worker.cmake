@@ -1,0 +1,15 @@
+# Writes the site's service worker: cmake -DTEMPLATE=... -DOUTPUT=...
+# -DSITE_DIR=... -DFILES=a;b;c -P service_worker.cmake
+# The cache's version is a digest of every file it caches, so that each build
+# that changes the site replaces the cache and a build that does not keeps it.
+set(digests "")
+set(names "'./'")
+foreach(name IN LISTS FILES)
+  file(SHA256 ${SITE_DIR}/${name} digest)
+  string(APPEND digests "${name} ${digest}\n")
+  string(APPEND names ", '${name}'")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING "${version}" 0 16 GRILLI_SITE_VERSION)
+set(GRILLI_SITE_FILES "${names}")
+configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
