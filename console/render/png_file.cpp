@@ -14,17 +14,15 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// `pixels` in libpng's `format`, the frame's size.
-bool writeImage(const std::string& path, const Frame& frame, png_uint_32 format,
+// `pixels` in libpng's `format`, the frame's size, into `file`.
+bool writeImage(File file, const Frame& frame, png_uint_32 format,
                 const std::vector<std::uint8_t>& pixels) {
   const auto pixelCount =
       static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
-  if (frame.width <= 0 || frame.height <= 0 ||
+  if (!file || frame.width <= 0 || frame.height <= 0 ||
       pixels.size() != pixelCount * PNG_IMAGE_PIXEL_CHANNELS(format)) {
     return false;
   }
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(frame.width);
@@ -35,21 +33,30 @@ bool writeImage(const std::string& path, const Frame& frame, png_uint_32 format,
   return std::fclose(file.release()) == 0 && ok;
 }
 
-}  // namespace
-
-bool writePng(const std::string& path, const Frame& frame) {
-  // Every pixel is opaque: RGB without the alpha keeps the files small.
+// Every pixel is opaque: RGB without the alpha keeps the files small.
+std::vector<std::uint8_t> withoutAlpha(const Frame& frame) {
   std::vector<std::uint8_t> rgb;
   rgb.reserve(frame.rgba.size() / 4 * 3);
   for (std::size_t i = 0; i + 3 < frame.rgba.size(); i += 4) {
     rgb.insert(rgb.end(), frame.rgba.begin() + static_cast<std::ptrdiff_t>(i),
                frame.rgba.begin() + static_cast<std::ptrdiff_t>(i + 3));
   }
-  return writeImage(path, frame, PNG_FORMAT_RGB, rgb);
+  return rgb;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, const Frame& frame) {
+  return writeImage(File(std::fopen(path.c_str(), "wb")), frame, PNG_FORMAT_RGB,
+                    withoutAlpha(frame));
+}
+
+bool writePng(std::FILE* file, const Frame& frame) {
+  return writeImage(File(file), frame, PNG_FORMAT_RGB, withoutAlpha(frame));
 }
 
 bool writePngWithAlpha(const std::string& path, const Frame& frame) {
-  return writeImage(path, frame, PNG_FORMAT_RGBA, frame.rgba);
+  return writeImage(File(std::fopen(path.c_str(), "wb")), frame, PNG_FORMAT_RGBA, frame.rgba);
 }
 
 std::optional<Frame> readPng(const std::string& path) {

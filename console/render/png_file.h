@@ -2,6 +2,7 @@
 // interlace, so equal frames give equal files.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,9 @@ namespace render {
 
 // Writes the frame (its alpha dropped); false when the file cannot be written.
 bool writePng(const std::string& path, const Frame& frame);
+// The same into a file the caller has created and opened for writing, which
+// it closes (nothing is written when `file` is null).
+bool writePng(std::FILE* file, const Frame& frame);
 // The same with the alpha kept, for pictures that are partly see-through.
 bool writePngWithAlpha(const std::string& path, const Frame& frame);
 

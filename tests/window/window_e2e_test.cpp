@@ -336,6 +336,31 @@ TEST_F(WindowE2E, TheWindowKeepsTheCreditsAfterEscUntilAKey) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
+// F12 saves in the pictures directory that the environment names, and with
+// no home and none named it says that there is nowhere to save.
+TEST_F(WindowE2E, F12SavesWhereTheEnvironmentSaysOrSaysThereIsNowhere) {
+  const grilli::test::TempDir dir("grilli-pictures");
+  const std::string named = (dir.path() / "kuvat").string();
+  {
+    WindowSession s({"keski.PEL"}, {"XDG_PICTURES_DIR=" + named});
+    ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
+    s.keys({"F12"});
+    ASSERT_TRUE(s.waitFor([&](const std::string&) {
+      return s.title().find("kuva tallennettu: ") != std::string::npos;
+    })) << s.title();
+    const std::string title = s.title();
+    const std::string file = title.substr(title.find(": ") + 2);
+    EXPECT_EQ(file.rfind(named + "/ossin-grillikoju-", 0), 0u) << file;
+    EXPECT_TRUE(render::readPng(file)) << file;
+  }
+  WindowSession s({"keski.PEL"}, {"HOME="});
+  ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
+  s.keys({"F12"});
+  EXPECT_TRUE(s.waitFor([&](const std::string&) {
+    return s.title().find("kuvalle ei ole paikkaa") != std::string::npos;
+  })) << s.title();
+}
+
 // A game played from the launcher to a win: hot dogs bought, a price set, a
 // day of sales, a loan that puts the goal in hand and the day that ends with it. The clock
 // stands still, so the day's customers are the same on every run.

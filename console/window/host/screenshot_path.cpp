@@ -14,7 +14,10 @@ std::string picturesDirFromUserDirs(std::string_view userDirs, const std::string
     const std::size_t end = line.find('"', kKey.size());
     if (end == std::string::npos) continue;
     std::string value = line.substr(kKey.size(), end - kKey.size());
-    if (value.starts_with("$HOME")) value.replace(0, 5, home);
+    if (value.starts_with("$HOME")) {
+      if (home.empty()) continue;  // no home to put in
+      value.replace(0, 5, home);
+    }
     // A pictures directory that is the home directory itself means none.
     if (value.starts_with("/") && value != home && value != home + "/") found = value;
   }
@@ -22,18 +25,30 @@ std::string picturesDirFromUserDirs(std::string_view userDirs, const std::string
 }
 
 std::string picturesDir(const std::function<const char*(const char*)>& getenv) {
-  const char* homeVar = getenv("HOME");
-  const std::string home = homeVar && *homeVar ? homeVar : "/tmp";
-  const char* config = getenv("XDG_CONFIG_HOME");
-  const std::string configDir = config && *config ? config : home + "/.config";
-  std::ifstream in(configDir + "/user-dirs.dirs");
-  if (in) {
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string dir = picturesDirFromUserDirs(text.str(), home);
-    if (!dir.empty()) return dir;
+  const auto variable = [&getenv](const char* name) {
+    const char* value = getenv(name);
+    return std::string(value ? value : "");
+  };
+  // A home that is no absolute path is none: the pictures would land
+  // wherever the program happens to run.
+  std::string home = variable("HOME");
+  if (!home.starts_with("/")) home.clear();
+  // The environment names the directory first, as the desktop's own
+  // programs read it.
+  if (std::string named = variable("XDG_PICTURES_DIR");
+      named.starts_with("/") && named != home && named != home + "/") {
+    return named;
   }
-  return home + "/Pictures";
+  std::string configDir = variable("XDG_CONFIG_HOME");
+  if (!configDir.starts_with("/")) configDir = home.empty() ? "" : home + "/.config";
+  if (!configDir.empty()) {
+    if (std::ifstream in(configDir + "/user-dirs.dirs"); in) {
+      std::stringstream text;
+      text << in.rdbuf();
+      if (std::string dir = picturesDirFromUserDirs(text.str(), home); !dir.empty()) return dir;
+    }
+  }
+  return home.empty() ? "" : home + "/Pictures";
 }
 
 std::string screenshotFile(const std::string& dir, const std::string& stamp,

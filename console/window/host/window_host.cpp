@@ -146,10 +146,17 @@ void Host::showIfChanged() {
 void Host::screenshot() {
   if (!screen_) return;
   const Screenshot shot = saveScreenshot(*screen_, blink_.phaseAt(Clock::now()));
-  title_->notice(
-      std::string(kTitle) + (shot.saved ? " \u2013 kuva tallennettu: " + shot.file
-                                        : " \u2013 kuvaa ei voitu tallentaa: " + shot.file),
-      Clock::now() + kNoticeShown);
+  std::string text = std::string(kTitle) + " \u2013 ";
+  if (shot.saved) {
+    text += "kuva tallennettu: " + shot.file;
+  } else if (shot.nowhere) {
+    text +=
+        "kuvalle ei ole paikkaa: ei kotihakemistoa (HOME) eikä kuvahakemistoa "
+        "(XDG_PICTURES_DIR)";
+  } else {
+    text += "kuvaa ei voitu tallentaa: " + shot.file;
+  }
+  title_->notice(text, Clock::now() + kNoticeShown);
 }
 
 std::optional<Clock::time_point> Host::nextWake() {
