@@ -104,6 +104,13 @@ void Console::refill(double maxSeconds) {
   }
 }
 
+std::vector<Key> Console::takeKeysLeft() {
+  std::vector<Key> left(std::make_move_iterator(keys_.begin()),
+                        std::make_move_iterator(keys_.end()));
+  keys_.clear();
+  return left;
+}
+
 void Console::clearScreen() {
   step(Watch::Nothing);
   parts_->text.clear();
@@ -252,6 +259,9 @@ void Console::runCommand(std::string_view commandLine) {
     case ShellStatus::OutOfMemory: fail(RuntimeErrorCode::OutOfMemory);
     case ShellStatus::CannotStart: fail(RuntimeErrorCode::IllegalFunctionCall);
   }
+  // What the command's programs left in the keyboard buffer is in it now,
+  // before anything this program does next (a pause counts only later keys).
+  refill(0);
   step();
 }
 

@@ -112,6 +112,9 @@ class Console {
   int color() const { return color_; }
   std::uint32_t seed() const;
   std::size_t keysWaiting() const { return keys_.size(); }
+  // Empties the keyboard buffer into what the program leaves behind at its
+  // end, in the order typed.
+  std::vector<Key> takeKeysLeft();
 
   // Closes the printer at the end of a run; a failure is a run-time error.
   void finishPrinter();

@@ -43,6 +43,11 @@ class Platform {
   // early when a Break arrives, so no wait needs a limit of its own.
   virtual void collectKeys(double maxSeconds, std::vector<Key>& keys) = 0;
 
+  // The keys that a program left in the keyboard buffer when it ended. On
+  // the PC they wait there for the next program, and so they do wherever a
+  // platform has a next program to hand them to; by default they go.
+  virtual void leaveKeys(const std::vector<Key>& keys) { (void)keys; }
+
   // True once for each Ctrl+C or Ctrl+Break since the previous call.
   virtual bool takeBreak() = 0;
 

@@ -16,6 +16,13 @@ int reportedBreak(Console& con) {
   return kExitBreak;
 }
 
+// The program's end: what it left in the keyboard buffer stays the
+// machine's, for the next program.
+int ended(Console& con, Platform& platform, int status) {
+  platform.leaveKeys(con.takeKeysLeft());
+  return status;
+}
+
 int finishRun(Console& con, Platform& platform) {
   try {
     con.finishPrinter();
@@ -36,18 +43,21 @@ int runConsoleProgram(Platform& platform, const ProgramInfo& info,
   try {
     try {
       body(con);
-      return finishRun(con, platform);
+      return ended(con, platform, finishRun(con, platform));
     } catch (const ProgramEnded&) {
-      return finishRun(con, platform);
+      return ended(con, platform, finishRun(con, platform));
     } catch (const ProgramReplaced& replaced) {
-      if (const int status = finishRun(con, platform); status != kExitNormal) return status;
+      if (const int status = finishRun(con, platform); status != kExitNormal) {
+        return ended(con, platform, status);
+      }
+      platform.leaveKeys(con.takeKeysLeft());
       const ExecStatus status = platform.execProgram(replaced.file);
       if (status == ExecStatus::Ok) return kExitNormal;
-      return reportedError(con, execFailureCode(status));
+      return ended(con, platform, reportedError(con, execFailureCode(status)));
     } catch (const RuntimeError& e) {
-      return reportedError(con, e.code);
+      return ended(con, platform, reportedError(con, e.code));
     } catch (const BreakRequested&) {
-      return reportedBreak(con);
+      return ended(con, platform, reportedBreak(con));
     }
   } catch (const BreakRequested&) {
     // A second Break while a report waits for its key.

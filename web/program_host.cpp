@@ -62,7 +62,16 @@ void ProgramHost::present(const console::Screen& screen) {
 }
 
 void ProgramHost::collectKeys(double maxSeconds, std::vector<console::Key>& keys) {
+  if (!left_.empty()) {
+    for (auto& k : left_) keys.push_back(std::move(k));
+    left_.clear();
+    return;
+  }
   devices_.collectKeys(maxSeconds, keys);
+}
+
+void ProgramHost::leaveKeys(const std::vector<console::Key>& keys) {
+  left_.insert(left_.end(), keys.begin(), keys.end());
 }
 
 console::ShellStatus ProgramHost::runShell(std::string_view commandLine) {

@@ -51,6 +51,7 @@ class ProgramHost : public console::Platform {
   // ---- console::Platform ----
   void present(const console::Screen& screen) override;
   void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override;
+  void leaveKeys(const std::vector<console::Key>& keys) override;
   bool takeBreak() override { return devices_.takeBreak(); }
   double monotonicSeconds() override { return devices_.monotonicSeconds(); }
   double secondsSinceMidnight() override { return devices_.secondsSinceMidnight(); }
@@ -74,6 +75,9 @@ class ProgramHost : public console::Platform {
   Command command_;
   std::unique_ptr<console::Screen> shown_;
   std::optional<std::string> next_;
+  // The keyboard buffer as the last program left it: the machine's, so the
+  // next program takes these before any key still in the page.
+  std::vector<console::Key> left_;
 };
 
 }  // namespace web

@@ -161,6 +161,7 @@ ChildResult runChild(const ChildLaunch& launch, const WaitHooks& hooks) {
     moveFd(launch.stdinFd, 0);
     moveFd(launch.stdoutFd, 1);
     moveFd(launch.stderrFd, 2);
+    for (const int fd : launch.inheritFds) fcntl(fd, F_SETFD, 0);
     execve(launch.program.c_str(), argv.data(), envp.data());
     const int err = errno;
     [[maybe_unused]] const ssize_t w = write(report[1], &err, sizeof err);

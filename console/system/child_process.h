@@ -16,6 +16,8 @@ struct ChildLaunch {
   int stdinFd = -1;
   int stdoutFd = -1;
   int stderrFd = -1;
+  // Descriptors of this program that the child inherits where they are.
+  std::vector<int> inheritFds;
   // A session and process group of its own. Ending the child then ends
   // everything it started, and the terminal's signals (Ctrl+C, Ctrl+Z, a
   // new size, a hang-up) come to this program alone, which acts on them for

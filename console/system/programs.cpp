@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+
+#include "console/system/keys_back.h"
 
 namespace sys {
 
@@ -64,8 +67,18 @@ ShellRun runShellCommand(std::string_view line, const std::string& ownDir, const
   launch.args = {"sh", "-c", std::string(line)};
   launch.env = environmentWithPath(pathWithFirst(ownDir, std::getenv("PATH")));
   launch.ownSession = true;
+  // The command's keys come back to this program, not to the one that
+  // started it.
+  const std::string inherited = std::string(kKeysBackVariable) + "=";
+  std::erase_if(launch.env, [&](const std::string& e) { return e.rfind(inherited, 0) == 0; });
+  KeysBackPipe keysBack;
+  if (const std::string entry = keysBack.environmentEntry(); !entry.empty()) {
+    launch.env.push_back(entry);
+    launch.inheritFds.push_back(keysBack.childFd());
+  }
   const ChildResult r = runChild(launch, hooks);
   ShellRun run;
+  run.keysLeft = keysBack.take();
   if (r.startError) run.status = shellStatusForError(r.startError);
   run.interrupted = r.end == ChildEnd::Interrupted;
   return run;

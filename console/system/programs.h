@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/platform.h"
 #include "console/system/child_process.h"
@@ -27,6 +28,9 @@ console::ExecStatus execStatusForError(int err);
 struct ShellRun {
   console::ShellStatus status = console::ShellStatus::Ran;
   bool interrupted = false;  // a Break ended the wait (and the command)
+  // The keys that the command's programs read and left in the keyboard
+  // buffer, in the order typed.
+  std::vector<console::Key> keysLeft;
 };
 
 // Runs "/bin/sh -c line" with `ownDir` first on PATH and waits for it as

@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "console/system/clock.h"
+#include "console/system/keys_back.h"
 #include "console/system/own_directory.h"
 #include "console/system/programs.h"
 #include "console/terminal/graphics_view.h"
@@ -250,6 +251,8 @@ void TerminalPlatform::collectKeys(double maxSeconds, std::vector<console::Key>&
   }
 }
 
+void TerminalPlatform::leaveKeys(const std::vector<console::Key>& keys) { left_ = keys; }
+
 bool TerminalPlatform::takeBreak() {
   const bool interrupted = Guard::takeInterrupt();
   const bool pending = breakPending_;
@@ -313,6 +316,7 @@ console::ShellStatus TerminalPlatform::runShell(std::string_view commandLine) {
     return Guard::interruptPending();
   };
   const sys::ShellRun run = sys::runShellCommand(commandLine, ownDir_, hooks);
+  waiting_.insert(waiting_.end(), run.keysLeft.begin(), run.keysLeft.end());
   takeBack();
   return run.status;
 }
@@ -326,6 +330,7 @@ console::ExecStatus TerminalPlatform::execProgram(std::string_view file) {
   if (check != console::ExecStatus::Ok) return check;
   // What was printed goes to the printer now: this program is over.
   if (printer_.pending()) printer_.finish(heldWait());
+  left_.clear();  // they were this program's, not its starter's
   removePicture();
   session_->lend(-1, 0);
   speaker_->close();
@@ -340,6 +345,12 @@ console::ExecStatus TerminalPlatform::execProgram(std::string_view file) {
 void TerminalPlatform::close() {
   if (!session_ || session_->hold() == TerminalSession::Hold::Closed) return;
   if (printer_.pending()) printer_.finish(heldWait());
+  // The keys this program read and did not take wait for the one that
+  // started it; those that are still in the terminal wait there anyway.
+  left_.insert(left_.end(), waiting_.begin(), waiting_.end());
+  waiting_.clear();
+  sys::handBackKeys(left_);
+  left_.clear();
   if (session_->hold() == TerminalSession::Hold::Lent) takeBack();
   draw();
   // No image outlives the program: what is left is the black screen.

@@ -35,6 +35,7 @@ class TerminalPlatform final : public console::Platform {
 
   void present(const console::Screen& screen) override;
   void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override;
+  void leaveKeys(const std::vector<console::Key>& keys) override;
   bool takeBreak() override;
   double monotonicSeconds() override;
   double secondsSinceMidnight() override;
@@ -90,8 +91,12 @@ class TerminalPlatform final : public console::Platform {
   Shown state_ = Shown::Nothing;
 
   bool breakPending_ = false;
-  // Keys read while a child was waited for, handed out by the next collect.
+  // Keys read while a child was waited for, and those a command's programs
+  // left, handed out by the next collect.
   std::vector<console::Key> waiting_;
+  // What the program left in the keyboard buffer, for the program that
+  // started it.
+  std::vector<console::Key> left_;
 };
 
 }  // namespace terminal

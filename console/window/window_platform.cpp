@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "console/system/clock.h"
+#include "console/system/keys_back.h"
 #include "console/system/own_directory.h"
 #include "console/system/programs.h"
 #include "console/window/protocol.h"
@@ -54,7 +55,13 @@ WindowPlatform::~WindowPlatform() = default;
 
 void WindowPlatform::close() {
   if (printer_.pending()) printer_.finish(childWait());
+  left_.insert(left_.end(), waiting_.begin(), waiting_.end());
+  waiting_.clear();
+  sys::handBackKeys(left_);
+  left_.clear();
 }
+
+void WindowPlatform::leaveKeys(const std::vector<console::Key>& keys) { left_ = keys; }
 
 void WindowPlatform::send(const std::vector<std::uint8_t>& message) {
   // The host has gone: the window was closed.
@@ -86,6 +93,11 @@ void WindowPlatform::take(const HostMessage& message, std::vector<console::Key>&
 }
 
 void WindowPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& keys) {
+  if (!waiting_.empty()) {
+    for (auto& k : waiting_) keys.push_back(std::move(k));
+    waiting_.clear();
+    return;
+  }
   const std::size_t before = keys.size();
   const double deadline = monotonicSeconds() + maxSeconds;
   for (;;) {
@@ -150,6 +162,7 @@ sys::WaitHooks WindowPlatform::childWait() {
 
 console::ShellStatus WindowPlatform::runShell(std::string_view commandLine) {
   const sys::ShellRun run = sys::runShellCommand(commandLine, ownDir_, childWait());
+  waiting_.insert(waiting_.end(), run.keysLeft.begin(), run.keysLeft.end());
   // The command drew in the window: the next frame is sent whole again.
   sent_.reset();
   return run.status;
@@ -165,6 +178,7 @@ console::ExecStatus WindowPlatform::execProgram(std::string_view file) {
   // What was printed goes to the printer now: this program is over. The
   // connection stays open across the exec for the program that follows.
   if (printer_.pending()) printer_.finish(childWait());
+  left_.clear();  // they were this program's, not its starter's
   guard_.suspend();
   const console::ExecStatus status = sys::execInPlace(file);
   guard_.resume();

@@ -29,6 +29,7 @@ class WindowPlatform final : public console::Platform {
 
   void present(const console::Screen& screen) override;
   void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override;
+  void leaveKeys(const std::vector<console::Key>& keys) override;
   bool takeBreak() override;
   double monotonicSeconds() override;
   double secondsSinceMidnight() override;
@@ -56,6 +57,11 @@ class WindowPlatform final : public console::Platform {
   bool lineTyped_ = false;                 // the last frame showed line input
   bool breakPending_ = false;
   std::vector<std::uint8_t> packet_;
+  // The keys a command's programs read and left, handed out by the next
+  // collect before anything still on the connection.
+  std::vector<console::Key> waiting_;
+  // What this program left in the keyboard buffer, for its starter.
+  std::vector<console::Key> left_;
 };
 
 // The descriptor that GRILLI_WINDOW_FD names, or -1 when it names none.

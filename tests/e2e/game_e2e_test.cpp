@@ -1,6 +1,7 @@
 // A game program end to end in a real terminal (tmux), started far from its
 // own directory: its first screen, the credits it leaves behind after Esc,
-// and a won game printed through a stand-in print queue and through CUPS.
+// a won game printed through a stand-in print queue and through CUPS, and keys
+// typed ahead through the day's animation.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -123,6 +124,29 @@ TEST_F(GameTerminal, AWonGameReachesARealPrinterAsTheGameSentIt) {
   expectReport(*job);
   EXPECT_EQ(*job, readFile(dir_ / "job"));
 }
+
+// The keys typed while the animation player runs that it does not take wait
+// for the game: the first ends the animation, the next the day's report, and
+// the last two open the purchase of hot dogs and type its answer. Typed all at
+// once, at the animation's start and further into it.
+class TypeAheadThroughTheAnimation : public GameTerminal,
+                                     public testing::WithParamInterface<double> {};
+
+TEST_P(TypeAheadThroughTheAnimation, KeysTheAnimationDidNotTakeWaitForTheGame) {
+  start("vaikea.PEL");
+  ASSERT_TRUE(waitFor("Valintasi")) << joined(session_->screen());
+  session_->keys({"9"}, 0);
+  ASSERT_TRUE(session_->waitFor([](const std::vector<std::string>& rows) {
+    return rowOf(rows, "Valintasi") == 0;
+  })) << joined(session_->screen());
+  std::this_thread::sleep_for(std::chrono::duration<double>(GetParam()));
+  session_->type("xx25");
+  ASSERT_TRUE(waitFor("Kunka monta nakkia ostat ?? 5")) << joined(session_->screen());
+  const auto rows = session_->screen();
+  EXPECT_EQ(rowOf(rows, "NAKKIEN MYYNIN VALVONTA"), 0) << joined(rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, TypeAheadThroughTheAnimation, testing::Values(0.0, 0.4, 1.5));
 
 }  // namespace
 }  // namespace e2e

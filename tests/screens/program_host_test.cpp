@@ -76,6 +76,48 @@ TEST_F(ProgramHostTest, TheNextProgramFindsTheScreenAndTheCursorAsTheLastLeftThe
   EXPECT_EQ(p.screen().at(3, 8).color, 7);
 }
 
+// The keyboard buffer is the machine's: what one program read and did not
+// take waits for the next, whether that one takes its place or is the
+// program that ran it through the command interpreter. (Keys that a program
+// holds when it runs a command stay its own.)
+TEST_F(ProgramHostTest, KeysAProgramLeavesWaitForTheNextOne) {
+  const auto takeOneKey = [](console::Console& con) {
+    while (con.pollKey().empty()) {
+    }
+  };
+  const auto printKeys = [](console::Console& con) {
+    for (console::Text k; !(k = con.pollKey()).empty();) con.printText(k, false);
+  };
+  ScriptedPlatform p;
+  // The rest all at once while the command runs, so that it finds them in
+  // one look.
+  p.key("a").key("b", 1.0).key("c", 0).key("d", 0).key("e", 0);
+  const std::vector<web::HostedProgram> programs = {
+      {"eka",
+       {"EKA"},
+       [&](console::Console& con) {
+         takeOneKey(con);
+         con.runCommand("play");
+         con.printText("eka:", false);
+         takeOneKey(con);
+         con.runProgram("toka");
+       }},
+      {"toka",
+       {"TOKA"},
+       [&](console::Console& con) {
+         con.printText("toka:", false);
+         printKeys(con);
+       }},
+  };
+  web::ProgramHost host(p, programs, "play", [&](web::ProgramHost& h, const auto&) {
+    h.runOnScreen({"PLAY"}, takeOneKey);
+    return std::string();
+  });
+  EXPECT_EQ(host.run("eka"), 0);
+  // a for eka, b for the command, c for eka again, d and e for toka.
+  EXPECT_EQ(rowText(p.screen(), 1), "eka:toka:de");
+}
+
 TEST_F(ProgramHostTest, ALevelStartsByItsFileName) {
   for (const auto& [file, cash] : {std::pair{"helppo.PEL", "750"}, {"vaikea.PEL", "250"}}) {
     ScriptedPlatform p;

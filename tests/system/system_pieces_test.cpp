@@ -1,5 +1,5 @@
 // The system layer without a terminal: the print queue, the shell, exec and
-// the path search, child processes.
+// the path search, child processes, the keys a child hands back.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -16,6 +16,7 @@
 
 #include "console/cp437.h"
 #include "console/system/child_process.h"
+#include "console/system/keys_back.h"
 #include "console/system/print_queue.h"
 #include "console/system/programs.h"
 #include "tests/support/lp_messages.h"
@@ -284,6 +285,69 @@ TEST_F(ProgramFiles, ChildThatCannotStartReportsItsError) {
   const sys::ChildResult r = sys::runChild(launch);
   EXPECT_EQ(r.startError, 0);
   EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 4);
+}
+
+// ---- the keys a child hands back ---------------------------------------------
+
+TEST(KeysBack, KeysTravelAsTheBufferHoldsThem) {
+  using console::extendedKey;
+  const std::vector<console::Key> keys = {"a", extendedKey(0x48), "\x84", extendedKey('\0'), "\r"};
+  const std::string bytes = sys::encodeKeys(keys);
+  EXPECT_EQ(bytes, std::string("a\0H\x84\0\0\r", 7));
+  EXPECT_EQ(sys::decodeKeys(bytes), keys);
+  // Nothing that is not a key travels; a NUL cut off from its scan code is dropped.
+  EXPECT_EQ(sys::encodeKeys({"", "abc", std::string("\0", 1), "b"}), "b");
+  EXPECT_EQ(sys::decodeKeys(std::string("x\0", 2)), std::vector<console::Key>{"x"});
+}
+
+TEST_F(ProgramFiles, TheKeysACommandLeavesComeBackToItsStarterOnly) {
+  // A program of the command writes to the pipe its environment names; a
+  // name this program inherited is not passed on.
+  const ScopedEnv inherited(sys::kKeysBackVariable, "1:1");
+  const sys::ShellRun run = sys::runShellCommand(
+      "printf 'x\\0P5' >&\"${GRILLI_KEYS_BACK%%:*}\"; printf y", "", sys::WaitHooks{});
+  EXPECT_EQ(run.keysLeft, (std::vector<console::Key>{"x", console::extendedKey(0x50), "5"}));
+  EXPECT_TRUE(sys::runShellCommand("true", "", sys::WaitHooks{}).keysLeft.empty());
+}
+
+TEST(KeysBack, AChildWritesOnlyToThePipeItsStarterNamed) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  struct stat st {};
+  ASSERT_EQ(fstat(fds[1], &st), 0);
+  const std::string inode = std::to_string(st.st_ino);
+  const TempDir dir;
+  const int file = open((dir.path() / "f").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(file, 0);
+  struct Case {
+    std::string value;
+    bool written;
+  };
+  const Case cases[] = {
+      {std::to_string(fds[1]) + ":" + inode, true},
+      {std::to_string(fds[1]) + ":" + inode + "0", false},  // another pipe's
+      {std::to_string(fds[0]) + ":" + inode, false},        // the reading end
+      {std::to_string(file) + ":" + inode, false},          // no pipe
+      {std::to_string(fds[1]), false},
+      {"", false},
+  };
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  for (const Case& c : cases) {
+    const ScopedEnv named(sys::kKeysBackVariable, c.value);
+    sys::handBackKeys({"k", console::extendedKey(0x3B)});
+    char got[8] = {};
+    const ssize_t n = read(fds[0], got, sizeof got);
+    if (c.written) {
+      EXPECT_EQ(std::string(got, static_cast<std::size_t>(std::max<ssize_t>(n, 0))),
+                std::string("k\0;", 3))
+          << c.value;
+    } else {
+      EXPECT_EQ(n, -1) << c.value;
+    }
+  }
+  close(file);
+  close(fds[0]);
+  close(fds[1]);
 }
 
 }  // namespace

@@ -108,7 +108,10 @@ Outcome runTo(const web::Session& session, std::size_t checkpoint) {
         gap += *pause;
         continue;
       }
-      p.key(token, gap);
+      for (const std::string& key : web::scenarioKeysTogether(token)) {
+        p.key(key, gap);
+        gap = 0;
+      }
       gap = kKeyGapSeconds;
     }
   }

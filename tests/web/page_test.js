@@ -132,6 +132,17 @@ async function tapKey(page, client, token) {
   await page.tap(selector);
 }
 
+// Keys that reach the page together, in one task, as keys typed while the
+// machine is busy do: the machine finds them all at its next look.
+async function pressTogether(page, names) {
+  await page.evaluate((keys) => {
+    const target = document.activeElement || document.body;
+    for (const key of keys) {
+      target.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
+    }
+  }, names);
+}
+
 async function machineWaits(page) {
   await page.waitForFunction(
       () => window.grilliTest.waiting === true || window.grilliTest.exitStatus !== undefined,
@@ -489,7 +500,10 @@ async function runSession(browser, browserCdp, port, session, servedDir) {
         continue;
       }
       await machineWaits(page);
-      if (session.touch) {
+      const together = key.split(',');
+      if (together.length > 1) {
+        await pressTogether(page, together);
+      } else if (session.touch) {
         await tapKey(page, client, key);
       } else {
         await pressKey(page, client, key);

@@ -1,5 +1,6 @@
 #include "tests/web/web_scenarios.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -96,6 +97,19 @@ std::optional<double> scenarioPauseSeconds(const std::string& token) {
   const double seconds = std::stod(token.substr(1), &used);
   if (used != token.size() - 2 || seconds < 0) throw std::runtime_error("a bad pause: " + token);
   return seconds;
+}
+
+std::vector<std::string> scenarioKeysTogether(const std::string& token) {
+  std::vector<std::string> keys;
+  std::size_t from = 0;
+  for (std::size_t comma; (comma = token.find(',', from)) != std::string::npos; from = comma + 1) {
+    keys.push_back(token.substr(from, comma - from));
+  }
+  keys.push_back(token.substr(from));
+  if (keys.size() > 1 && std::find(keys.begin(), keys.end(), "") != keys.end()) {
+    throw std::runtime_error("an empty key among keys together: " + token);
+  }
+  return keys;
 }
 
 DomKey scenarioKey(const std::string& token) {

@@ -19,7 +19,8 @@ inline constexpr std::uint64_t kTestVgaFrame = 0;
 struct Checkpoint {
   std::string name;
   // The browser's key names; "Space" is a blank, "Control+c" the key with
-  // Ctrl, "ime:ä" the key typed on a phone's own keyboard.
+  // Ctrl, "ime:ä" the key typed on a phone's own keyboard, "x,y" keys that
+  // reach the page together (see scenarioKeysTogether).
   std::vector<std::string> keys;
   std::string expectText;  // UTF-8, somewhere on the screen
 };
@@ -41,6 +42,10 @@ std::vector<Session> parseScenarios(std::string_view text);
 
 // The keydown event that a key name of the file stands for.
 DomKey scenarioKey(const std::string& token);
+
+// The keys of a token "x,y,z", which reach the page in one go; a token of
+// one key is that key alone.
+std::vector<std::string> scenarioKeysTogether(const std::string& token);
 
 // The seconds of a token "+Ns" (no key for N seconds before the next one),
 // or nothing for a key name.

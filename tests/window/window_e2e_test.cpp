@@ -262,6 +262,23 @@ TEST_F(WindowE2E, CtrlCBreaksALineAndCtrlBreakBreaksTheMenu) {
   }
 }
 
+// The keys typed while the animation player runs that it does not take wait
+// for the game: the first ends the animation, the next the day's report, the
+// last two open the purchase of hot dogs and type its answer.
+TEST_F(WindowE2E, KeysTypedAheadThroughTheAnimationWaitForTheGame) {
+  for (const double delay : {0.0, 0.4, 1.5}) {
+    SCOPED_TRACE(delay);
+    WindowSession s({"vaikea.PEL"});
+    ASSERT_TRUE(s.waitForText("Valintasi")) << s.screen();
+    s.keys({"9"});
+    ASSERT_TRUE(s.waitFor([&](const std::string&) { return anyRuns(s, "play"); }))
+        << processList(s);
+    std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+    s.keysAtOnce({"x", "x", "2", "5"});
+    ASSERT_TRUE(s.waitForText("Kunka monta nakkia ostat ?? 5\n")) << s.screen();
+  }
+}
+
 TEST_F(WindowE2E, ThePictureIsShownPixelForPixelInMode13) {
   // The picture program beside copies of the game's picture files.
   const grilli::test::TempDir scratch("grilli-picture");

@@ -163,6 +163,13 @@ void WindowSession::keys(const std::vector<std::string>& names) {
   for (const auto& name : names) runCommand({"xdotool", "key", "--delay", "30", name});
 }
 
+void WindowSession::keysAtOnce(const std::vector<std::string>& names) {
+  windowId();
+  std::vector<std::string> argv = {"xdotool", "key", "--delay", "0"};
+  argv.insert(argv.end(), names.begin(), names.end());
+  runCommand(argv);
+}
+
 void WindowSession::type(const std::string& utf8) {
   windowId();
   runCommand({"xdotool", "type", "--delay", "30", utf8});

@@ -43,6 +43,9 @@ class WindowSession {
   // Key names as xdotool knows them ("Up", "Return", "adiaeresis", "2").
   void keys(const std::vector<std::string>& names);
   void type(const std::string& utf8);
+  // Keys one after the other with no delay, in one go, as a fast typist's
+  // keys come while the program is busy.
+  void keysAtOnce(const std::vector<std::string>& names);
   // As the close button of a window manager does.
   void closeWindow();
   // The window's pixels as they are on the display.

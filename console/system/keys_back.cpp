@@ -1,0 +1,111 @@
+#include "console/system/keys_back.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/system/write_all.h"
+
+namespace sys {
+
+namespace {
+
+// More than the console's buffer can hold, so nothing it leaves is cut.
+constexpr std::size_t kMaxBytes = 64 * 1024;
+
+struct Named {
+  int fd = -1;
+  unsigned long long inode = 0;
+};
+
+Named namedPipe() {
+  const char* value = std::getenv(kKeysBackVariable);
+  if (!value) return {};
+  const char* end = value + std::strlen(value);
+  Named n;
+  auto [at, ec] = std::from_chars(value, end, n.fd);
+  if (ec != std::errc{} || at == end || *at != ':' || n.fd < 0) return {};
+  auto [last, ec2] = std::from_chars(at + 1, end, n.inode);
+  if (ec2 != std::errc{} || last != end) return {};
+  return n;
+}
+
+}  // namespace
+
+std::string encodeKeys(const std::vector<console::Key>& keys) {
+  std::string out;
+  for (const console::Key& k : keys) {
+    // A key is one character, or NUL and its scan code; nothing else is one.
+    if ((k.size() == 1 && k[0] != '\0') || (k.size() == 2 && k[0] == '\0')) out += k;
+  }
+  return out;
+}
+
+std::vector<console::Key> decodeKeys(std::string_view bytes) {
+  std::vector<console::Key> keys;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\0') {
+      keys.emplace_back(1, bytes[i]);
+    } else if (i + 1 < bytes.size()) {
+      keys.push_back(console::extendedKey(bytes[++i]));
+    }
+  }
+  return keys;
+}
+
+KeysBackPipe::KeysBackPipe() {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  read_ = fds[0];
+  write_ = fds[1];
+  // The reader never waits: whatever a child of the child keeps open, what
+  // is there when the child has ended is all there is.
+  fcntl(read_, F_SETFL, fcntl(read_, F_GETFL) | O_NONBLOCK);
+}
+
+KeysBackPipe::~KeysBackPipe() {
+  if (read_ >= 0) close(read_);
+  if (write_ >= 0) close(write_);
+}
+
+std::string KeysBackPipe::environmentEntry() const {
+  struct stat st {};
+  if (write_ < 0 || fstat(write_, &st) != 0) return {};
+  return std::string(kKeysBackVariable) + "=" + std::to_string(write_) + ":" +
+         std::to_string(static_cast<unsigned long long>(st.st_ino));
+}
+
+std::vector<console::Key> KeysBackPipe::take() {
+  if (write_ >= 0) {
+    close(write_);
+    write_ = -1;
+  }
+  std::string bytes;
+  char buffer[4096];
+  while (read_ >= 0 && bytes.size() < kMaxBytes) {
+    const ssize_t n = read(read_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return decodeKeys(bytes);
+}
+
+void handBackKeys(const std::vector<console::Key>& keys) {
+  const Named named = namedPipe();
+  if (named.fd < 0 || keys.empty()) return;
+  struct stat st {};
+  if (fstat(named.fd, &st) != 0 || !S_ISFIFO(st.st_mode) || st.st_ino != named.inode) return;
+  const int flags = fcntl(named.fd, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) != O_WRONLY) return;
+  // A full pipe (nobody reads it) never holds the program's end back.
+  fcntl(named.fd, F_SETFL, flags | O_NONBLOCK);
+  writeAll(named.fd, encodeKeys(keys));
+}
+
+}  // namespace sys
