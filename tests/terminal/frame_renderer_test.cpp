@@ -45,8 +45,11 @@ TEST(FrameRenderer, CentresTheScreenAndPaintsOnlyWhatChanged) {
 
 TEST(FrameRenderer, BrightColoursAreBoldWithoutColourPairs) {
   const FrameRenderer r = renderer({25, 80, 0, false});
-  EXPECT_TRUE(r.cell(0, 0, {'x', 15}).bold);
-  EXPECT_FALSE(r.cell(0, 0, {'x', 7}).bold);
+  // Colours 8 to 15 are the bright ones; a blinking cell keeps its brightness.
+  for (int color = 0; color < 32; ++color) {
+    EXPECT_EQ(r.cell(0, 0, {'x', static_cast<std::uint8_t>(color)}).bold, (color & 15) >= 8)
+        << color;
+  }
   EXPECT_EQ(r.cell(0, 0, {'x', 15}).pair, 0);
 }
 

@@ -94,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"unknown_sequence_swallowed",
                 {ch(27), ch('['), ch('1'), ch(';'), ch('9'), ch('Z'), ch('k')},
                 {key('k')}},
+        KeyCase{"tilde_sequences_swallowed",
+                {ch(27), ch('['), ch('2'), ch('~'), ch(27), ch('['), ch('2'), ch('4'), ch(';'),
+                 ch('5'), ch('~'), ch('k')},
+                {key('k')}},
         KeyCase{"unknown_ss3_sequence_swallowed", {ch(27), ch('O'), ch('x'), ch('k')}, {key('k')}},
         KeyCase{"terminal_answer_strings_swallowed",
                 {ch(27),  ch('_'),  ch('G'), ch('i'), ch('='), ch('3'), ch(';'), ch('O'), ch('K'),
@@ -169,6 +173,8 @@ TEST(TerminalColors, PcColoursInEachKindOfTerminal) {
   EXPECT_EQ(textColor(4, 16), (TerminalColor{1, false}));
   EXPECT_EQ(textColor(12, 16), (TerminalColor{9, false}));
   EXPECT_EQ(textColor(6, 16), (TerminalColor{3, false}));
+  EXPECT_EQ(textColor(7, 16), (TerminalColor{7, false}));  // the last dark one
+  EXPECT_EQ(textColor(8, 16), (TerminalColor{8, false}));  // dark grey, the first bright one
   // 8 colours: bright through bold.
   EXPECT_EQ(textColor(12, 8), (TerminalColor{1, true}));
   EXPECT_EQ(textColor(8, 8), (TerminalColor{0, true}));
