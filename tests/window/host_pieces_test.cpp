@@ -109,6 +109,13 @@ TEST(DisplayLayout, TheFirstWindowIsTheLargestWholeScaleThatFits) {
             (Size{720, 540}));
   EXPECT_EQ(initialWindowSize(withScale(std::nullopt, Aspect::FourByThree), {2000, 1400}),
             (Size{1440, 1080}));
+  // A scale that fills the desktop exactly still fits.
+  EXPECT_EQ(initialWindowSize(withScale(std::nullopt, Aspect::FourByThree), {1440, 1080}),
+            (Size{1440, 1080}));
+  EXPECT_EQ(initialWindowSize(withScale(std::nullopt, Aspect::FourByThree), {1439, 1080}),
+            (Size{720, 540}));
+  EXPECT_EQ(initialWindowSize(withScale(std::nullopt, Aspect::Square), {1440, 800}),
+            (Size{1440, 800}));
   EXPECT_EQ(initialWindowSize(withScale(std::nullopt, Aspect::Square), {400, 300}),
             (Size{720, 400}));
   EXPECT_EQ(initialWindowSize(withScale(3, Aspect::Square), {400, 300}), (Size{2160, 1200}));

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
+
 #include "console/window/channel.h"
 #include "console/window/protocol.h"
 #include "console/window/window_platform.h"
+#include "tests/support/test_files.h"
 
 namespace window {
 namespace {
@@ -103,6 +106,15 @@ TEST_F(WindowPlatformTest, KeysArriveInOrderAndAWaitWithoutKeysReturnsEmpty) {
   EXPECT_FALSE(platform_->takeBreak());
 }
 
+TEST_F(WindowPlatformTest, AKeyEndsTheWaitAtOnce) {
+  hostSends(KeyMessage{"a"});
+  const double start = platform_->monotonicSeconds();
+  platform_->collectKeys(10, keys_);
+  EXPECT_EQ(keys_, std::vector<console::Key>{"a"});
+  // Loosely: far less than the ten seconds it could have waited.
+  EXPECT_LT(platform_->monotonicSeconds() - start, 5);
+}
+
 TEST_F(WindowPlatformTest, CtrlBreakIsABreakAndEndsTheWait) {
   hostSends(BreakMessage{});
   hostSends(KeyMessage{"a"});
@@ -166,6 +178,22 @@ TEST_F(WindowPlatformDeathTest, AMalformedMessageFromTheHostEndsTheProgramWithOn
         platform_->collectKeys(5, keys_);
       },
       ::testing::KilledBySignal(SIGHUP), "ikkunan viesti ei kelpaa");
+}
+
+TEST_F(WindowPlatformDeathTest, WhatWasPrintedGoesToThePrinterBeforeTheNextProgram) {
+  const grilli::test::TempDir dir;
+  grilli::test::writeScript(dir.path() / "lp",
+                            "cat > " + grilli::test::shellQuote((dir.path() / "job").string()));
+  grilli::test::writeScript(dir.path() / "next.PEL", "exit 0");
+  const grilli::test::ScopedEnv path("PATH", dir.path().string() + ":/usr/bin:/bin");
+  EXPECT_EXIT(
+      {
+        platform_->printerWrite("Kassa = 750 mk\r\n");
+        platform_->execProgram((dir.path() / "next.PEL").string());
+        std::exit(9);  // the exec failed
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(grilli::test::readFile(dir.path() / "job"), "Kassa = 750 mk\r\n");
 }
 
 TEST(WindowPlatform, RefusesADescriptorThatIsNoWindowConnection) {

@@ -19,8 +19,12 @@ void TonePlayer::play(const ToneMessage& tone) {
 }
 
 void TonePlayer::noteQueuedSound() {
+  // An empty queue leaves the end where the sound ended, so that the hold
+  // after it runs out.
+  const double queued = speaker_->queuedSeconds();
+  if (queued <= 0) return;
   const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                      std::chrono::duration<double>(speaker_->queuedSeconds()));
+                                      std::chrono::duration<double>(queued));
   soundEnd_ = std::max(soundEnd_, end);
 }
 
