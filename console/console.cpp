@@ -79,8 +79,14 @@ double Console::pollWait() {
     if (!polled_) polled_ = std::make_unique<Screen>();
     *polled_ = screen_;
     polledColor_ = color_;
-    return kPollWaitSeconds;
+    // The first poll that finds a new screen only looks: a menu loop draws
+    // its prompt after the poll, and the prompt is shown at the next one.
+    // A loop that changes the screen at every pass sleeps from then on.
+    const bool first = !changing_;
+    changing_ = true;
+    return first ? 0 : kPollWaitSeconds;
   }
+  changing_ = false;
   switch (watched) {
     case Watch::Nothing: return kUntilKey;
     case Watch::Clock: return timing::secondsToNextTick(platform_.secondsSinceMidnight());
@@ -162,6 +168,7 @@ Text Console::pollKey() {
   }
   // What the program does with a key is its own: the loop starts afresh.
   watchedSincePoll_ = Watch::More;
+  changing_ = false;
   Text k = std::move(keys_.front());
   keys_.pop_front();
   return k;

@@ -149,6 +149,7 @@ class Console {
   std::unique_ptr<Screen> polled_;
   int polledColor_ = kDefaultColor;
   Watch watchedSincePoll_ = Watch::More;
+  bool changing_ = false;  // the last empty poll found a new screen too
   int dacIndex_ = 0;
   int dacComponent_ = 0;
 };

@@ -43,12 +43,9 @@ TerminalPlatform::TerminalPlatform()
   ownDir_ = sys::executableDirectory();
   // Only the character type: number formatting stays the program's own.
   std::setlocale(LC_CTYPE, "");
-  {
-    // ALSA and SDL talk on stderr while the audio device is looked for;
-    // none of it is the player's business.
-    QuietStderr quiet;
-    speaker_ = std::make_unique<audio::Speaker>();
-  }
+  // The device opens on the speaker's own thread when a tone first comes:
+  // the program starts without waiting for it.
+  speaker_ = std::make_unique<audio::SpeakerWorker>([] { return sys::monotonicSeconds(); });
   startTerminal();
   const bool utf8 = session_->utf8();
   renderer_.emplace(GlyphTable([utf8](char32_t cp) { return utf8 || localeCanEncode(cp); }));
@@ -333,11 +330,10 @@ console::ExecStatus TerminalPlatform::execProgram(std::string_view file) {
   left_.clear();  // they were this program's, not its starter's
   removePicture();
   session_->lend(-1, 0);
-  speaker_->close();
+  speaker_->release();
   session_->guard().suspend();
   const console::ExecStatus status = sys::execInPlace(file);
   session_->guard().resume();
-  speaker_->open();
   takeBack();
   return status;
 }
@@ -360,7 +356,7 @@ void TerminalPlatform::close() {
   session_->close(renderer_->rowBelowLastUse(*latest_));
   // The last tone sounds to its end, as the PC's speaker went on after the
   // program (but no siren holds the prompt back for long).
-  for (int i = 0; i < 300 && speaker_->queuedSeconds() > 0; ++i) usleep(10000);
+  speaker_->drain(3.0);
   speaker_.reset();
 }
 

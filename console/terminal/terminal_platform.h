@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "console/audio/speaker.h"
+#include "console/audio/speaker_worker.h"
 #include "console/platform.h"
 #include "console/system/print_queue.h"
 #include "console/terminal/frame_renderer.h"
@@ -77,7 +77,7 @@ class TerminalPlatform final : public console::Platform {
   sys::WaitHooks heldWait();
 
   std::string ownDir_;
-  std::unique_ptr<audio::Speaker> speaker_;
+  std::unique_ptr<audio::SpeakerWorker> speaker_;
   sys::PrintQueue printer_;
   std::unique_ptr<TerminalSession> session_;
   Utf8Assembler utf8_;

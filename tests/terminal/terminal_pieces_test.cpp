@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include "console/audio/speaker.h"
+#include "console/audio/speaker_worker.h"
+#include "console/system/clock.h"
 #include "console/platform.h"
 #include "console/terminal/glyphs.h"
 #include "console/terminal/key_translator.h"
@@ -330,6 +334,47 @@ TEST(Speaker, TonesFollowEachOtherWithoutAGap) {
   // Each starts a period every 100 and every 50 samples: 45 starts apiece.
   EXPECT_EQ(risingEdges(s, begin, begin + 4410), 45);
   EXPECT_EQ(risingEdges(s, begin + 4410, end), 45);
+}
+
+// Waits up to a second for the worker's device to be open or closed.
+bool deviceBecomes(audio::SpeakerWorker& worker, bool open) {
+  for (int i = 0; i < 200; ++i) {
+    if (worker.deviceOpen() == open) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// The device is not touched at the start, opens for the first tone, plays the
+// run whole and goes after the hold; a release lets it go at once.
+TEST(SpeakerWorker, OpensForTonesAndLetsTheDeviceGoWhenSilent) {
+  TempDir dir;
+  const fs::path file = dir.path() / "worker.raw";
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
+  {
+    audio::SpeakerWorker worker([] { return sys::monotonicSeconds(); }, 0.2);
+    EXPECT_FALSE(worker.deviceOpen());
+    const double start = sys::monotonicSeconds();
+    worker.play(441, 0.1);
+    worker.play(882, 0.05);
+    EXPECT_LT(sys::monotonicSeconds() - start, 0.005);  // handed over, not waited for
+    EXPECT_TRUE(deviceBecomes(worker, true));
+    worker.drain(1.0);
+    EXPECT_GE(sys::monotonicSeconds() - start, 0.15);
+    EXPECT_TRUE(worker.deviceOpen());  // held a while after the sound
+    EXPECT_TRUE(deviceBecomes(worker, false));
+    const std::string raw = readFile(file);
+    std::vector<std::int16_t> s(raw.size() / 2);
+    std::memcpy(s.data(), raw.data(), s.size() * 2);
+    // The run sounded whole: 0.1 s and 0.05 s at 44100 Hz.
+    EXPECT_EQ(std::count_if(s.begin(), s.end(), [](std::int16_t v) { return v != 0; }),
+              4410 + 2205);
+    worker.play(441, 0.05);
+    EXPECT_TRUE(deviceBecomes(worker, true));
+    worker.release();
+    EXPECT_FALSE(worker.deviceOpen());
+  }
 }
 
 }  // namespace
