@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,12 +17,13 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/audio/speaker.h"
 #include "console/audio/speaker_worker.h"
-#include "console/system/clock.h"
 #include "console/platform.h"
+#include "console/system/clock.h"
 #include "console/terminal/glyphs.h"
 #include "console/terminal/key_translator.h"
 #include "console/terminal/terminal_colors.h"

@@ -133,8 +133,19 @@ void Host::showIfChanged() {
   const render::BlinkPhase phase = blink_.phaseAt(Clock::now());
   const bool phaseChanged = blinks_ && (!shownPhase_ || *shownPhase_ != phase);
   if (!frameIsNew_ && !phaseChanged) return;
-  render::renderScreen(*screen_, phase, frame_);
-  view_->show(frame_);
+  // Each phase of a screen is rendered once; the blink then flips between
+  // the kept pictures.
+  if (frameIsNew_) view_->forget();
+  // A part of the phase that this screen does not show does not make
+  // another picture.
+  const bool cursorShown =
+      screen_->mode == console::ScreenMode::Text && screen_->cursorVisible && phase.cursorVisible;
+  const bool textShown = !console::hasBlinkingText(*screen_) || phase.blinkVisible;
+  const int index = (textShown ? 2 : 0) + (cursorShown ? 1 : 0);
+  if (!view_->showKept(index)) {
+    render::renderScreen(*screen_, phase, frame_);
+    view_->show(index, frame_);
+  }
   shownPhase_ = phase;
   if (frameIsNew_) {
     timing_.framePresented();
@@ -170,12 +181,14 @@ std::optional<Clock::time_point> Host::nextWake() {
 
 bool Host::openWindow() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-#if defined(__SANITIZE_ADDRESS__)
-  // The sanitizers cannot follow the GL driver (it has no frame pointers to
-  // unwind), so the sanitized build draws in software unless told otherwise.
+  // SDL's software renderer into the window's own surface, unless the
+  // environment asks for another: the window shows kept pictures and only
+  // flips between them, which in software costs a copy and the X server's
+  // put, while a GL driver costs threads and memory (and, with no GPU, a
+  // software rasterizer) for nothing it is needed for. The sanitizers also
+  // cannot follow a GL driver.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-#endif
   // The window's class, by which desktops match it to the game's entry.
   setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

@@ -36,14 +36,19 @@ WindowView::WindowView(const HostOptions& options) : options_(options) {
   // Shown only now: a renderer may have to make the window anew for its
   // visual, and the player (and any tool) should see one window only.
   SDL_ShowWindow(window_);
+  windowFormat_ = SDL_GetWindowPixelFormat(window_);
+  if (windowFormat_ == SDL_PIXELFORMAT_UNKNOWN) windowFormat_ = SDL_PIXELFORMAT_RGBA32;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
 }
 
 WindowView::~WindowView() {
+  for (Picture& p : pictures_) {
+    if (p.laidOut) SDL_DestroyTexture(p.laidOut);
+    if (p.frame) SDL_DestroyTexture(p.frame);
+  }
   if (prescaled_) SDL_DestroyTexture(prescaled_);
-  if (frameTexture_) SDL_DestroyTexture(frameTexture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
 }
@@ -58,49 +63,82 @@ void WindowView::toggleFullScreen() {
   redraw();
 }
 
-void WindowView::ensureTexture(SDL_Texture*& texture, Size size, int access, Size& current) {
+void WindowView::ensureTexture(SDL_Texture*& texture, Size size, Uint32 format, int access,
+                               Size& current) {
   if (texture && current == size) return;
   if (texture) SDL_DestroyTexture(texture);
-  texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, access, size.width, size.height);
+  texture = SDL_CreateTexture(renderer_, format, access, size.width, size.height);
   if (!texture) throw sdlFailure("SDL_CreateTexture");
+  // Every pixel is opaque: copies replace, and blending would only cost.
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   current = size;
 }
 
-void WindowView::upload(const render::Frame& frame) {
-  ensureTexture(frameTexture_, {frame.width, frame.height}, SDL_TEXTUREACCESS_STREAMING,
-                frameSize_);
-  SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeNearest);
-  SDL_UpdateTexture(frameTexture_, nullptr, frame.rgba.data(), frame.width * 4);
-  haveFrame_ = true;
+void WindowView::show(int phase, const render::Frame& frame) {
+  Picture& p = pictures_.at(static_cast<std::size_t>(phase));
+  ensureTexture(p.frame, {frame.width, frame.height}, SDL_PIXELFORMAT_RGBA32,
+                SDL_TEXTUREACCESS_STREAMING, p.frameSize);
+  SDL_SetTextureScaleMode(p.frame, SDL_ScaleModeNearest);
+  SDL_UpdateTexture(p.frame, nullptr, frame.rgba.data(), frame.width * 4);
+  p.kept = true;
+  p.current = false;
+  shown_ = phase;
+  redraw();
 }
 
-void WindowView::show(const render::Frame& frame) {
-  upload(frame);
+bool WindowView::showKept(int phase) {
+  if (!pictures_.at(static_cast<std::size_t>(phase)).kept) return false;
+  shown_ = phase;
   redraw();
+  return true;
+}
+
+void WindowView::forget() {
+  for (Picture& p : pictures_) p.kept = p.current = false;
+}
+
+void WindowView::layOut(Picture& picture, Size output) {
+  ensureTexture(picture.laidOut, output, windowFormat_, SDL_TEXTUREACCESS_TARGET,
+                picture.laidOutSize);
+  SDL_SetTextureScaleMode(picture.laidOut, SDL_ScaleModeNearest);
+  SDL_SetRenderTarget(renderer_, picture.laidOut);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const Layout layout = layoutFrame(picture.frameSize, output, options_);
+  const SDL_Rect shown{layout.x, layout.y, layout.shown.width, layout.shown.height};
+  if (layout.exact) {
+    SDL_RenderCopy(renderer_, picture.frame, nullptr, &shown);
+  } else {
+    // Whole-number enlargement with hard edges, then the small remaining
+    // stretch with filtering, which blurs nothing but the seams.
+    ensureTexture(prescaled_, layout.prescaled, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                  prescaledSize_);
+    SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+    SDL_SetRenderTarget(renderer_, prescaled_);
+    SDL_RenderCopy(renderer_, picture.frame, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, picture.laidOut);
+    SDL_RenderCopy(renderer_, prescaled_, nullptr, &shown);
+  }
+  SDL_SetRenderTarget(renderer_, nullptr);
+  picture.current = true;
 }
 
 void WindowView::redraw() {
   SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (haveFrame_) {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const Layout layout = layoutFrame(frameSize_, {width, height}, options_);
-    const SDL_Rect shown{layout.x, layout.y, layout.shown.width, layout.shown.height};
-    if (layout.exact) {
-      SDL_RenderCopy(renderer_, frameTexture_, nullptr, &shown);
-    } else {
-      // Whole-number enlargement with hard edges, then the small remaining
-      // stretch with filtering, which blurs nothing but the seams.
-      ensureTexture(prescaled_, layout.prescaled, SDL_TEXTUREACCESS_TARGET, prescaledSize_);
-      SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
-      SDL_SetRenderTarget(renderer_, prescaled_);
-      SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      SDL_RenderCopy(renderer_, prescaled_, nullptr, &shown);
-    }
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const Size output{width, height};
+  if (shown_ < 0 || width <= 0 || height <= 0) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    return;
   }
+  // Each phase is laid out once per screen and window size; a blink then
+  // only copies the kept picture of the other phase.
+  Picture& p = pictures_[static_cast<std::size_t>(shown_)];
+  if (!p.current || !(p.laidOutSize == output)) layOut(p, output);
+  SDL_RenderCopy(renderer_, p.laidOut, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
 }
 

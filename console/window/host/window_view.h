@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -15,31 +16,50 @@ namespace window {
 
 class WindowView {
  public:
+  // The pictures kept at once: one for each blink phase of a screen (the
+  // characters' blink on or off, the cursor on or off).
+  static constexpr int kPhases = 4;
+
   // Needs SDL's video subsystem; throws std::runtime_error with SDL's reason.
   explicit WindowView(const HostOptions& options);
   ~WindowView();
   WindowView(const WindowView&) = delete;
   WindowView& operator=(const WindowView&) = delete;
 
-  // Shows the frame (kept for redrawing) and presents it.
-  void show(const render::Frame& frame);
-  // Presents the last frame again, for a new window size or an exposed window.
+  // Shows the frame of blink phase `phase` (0 to kPhases - 1) and keeps it,
+  // laid out at the window's size, until `forget`.
+  void show(int phase, const render::Frame& frame);
+  // Shows the kept picture of `phase`; false when there is none.
+  bool showKept(int phase);
+  // A new screen: no picture kept is of it any more.
+  void forget();
+  // Presents the shown phase again, for a new window size or an exposed window.
   void redraw();
   void toggleFullScreen();
   void setTitle(const std::string& utf8);
   Uint32 windowId() const;
 
  private:
-  void upload(const render::Frame& frame);
-  void ensureTexture(SDL_Texture*& texture, Size size, int access, Size& current);
+  // One phase's frame as it came and as the window shows it.
+  struct Picture {
+    SDL_Texture* frame = nullptr;
+    Size frameSize;
+    SDL_Texture* laidOut = nullptr;
+    Size laidOutSize;
+    bool kept = false;     // `frame` is of the current screen
+    bool current = false;  // `laidOut` is `frame` at the window's size
+  };
+  void layOut(Picture& picture, Size output);
+  void ensureTexture(SDL_Texture*& texture, Size size, Uint32 format, int access, Size& current);
 
   HostOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* frameTexture_ = nullptr;
+  Uint32 windowFormat_ = 0;
+  std::array<Picture, kPhases> pictures_;
+  int shown_ = -1;
   SDL_Texture* prescaled_ = nullptr;
-  Size frameSize_, prescaledSize_;
-  bool haveFrame_ = false;
+  Size prescaledSize_;
 };
 
 }  // namespace window
