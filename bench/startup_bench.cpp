@@ -40,8 +40,8 @@ bool shows(const e2e::TmuxSession& s, const std::string& text) {
 }
 
 double terminalRun(const std::string& dir, const Sound& sound) {
-  e2e::TmuxSession launcher(
-      "exec env " + sound.env + " " + e2e::shellQuote(dir + "/launcher"), {80, 25, dir});
+  e2e::TmuxSession launcher("exec env " + sound.env + " " + e2e::shellQuote(dir + "/launcher"),
+                            {80, 25, dir});
   for (int i = 0; i < 50 && !shows(launcher, "Vaikeustaso"); ++i) {
     launcher.keys({"Space"}, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -99,9 +99,10 @@ void report(const char* where, const Sound& sound, std::vector<double> ms) {
     return;
   }
   std::sort(ms.begin(), ms.end());
-  std::printf("startup: %-8s %-9s launcher key to the first screen: min %.1f, median %.1f, "
-              "max %.1f ms (%zu runs, target: every run < 40 ms)\n",
-              where, sound.name, ms.front(), ms[ms.size() / 2], ms.back(), ms.size());
+  std::printf(
+      "startup: %-8s %-9s launcher key to the first screen: min %.1f, median %.1f, "
+      "max %.1f ms (%zu runs, target: every run < 40 ms)\n",
+      where, sound.name, ms.front(), ms[ms.size() / 2], ms.back(), ms.size());
 }
 
 }  // namespace

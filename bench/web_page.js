@@ -1,8 +1,9 @@
 // The web page's figures in headless Chromium: web_page.js SITE_DIR
 //   - the size of the site, uncompressed (target below 1.5 MB)
 //   - from opening the page to the launcher's first frame (target below 1 s)
-//   - the CPU time of the page's main thread while the game waits at the
-//     status menu (target as low as the terminal's, below 1 %)
+//   - the CPU time of every process of the browser, and of the page's own
+//     renderer and main thread, while the game waits at the status menu and
+//     while the launcher's menu blinks (target below 0.5 % for all of them)
 // Run it through bench/web_page.sh, which installs puppeteer-core.
 'use strict';
 
@@ -52,16 +53,56 @@ async function firstFrame(browser, url) {
   return {sinceOpening, sinceNavigation};
 }
 
-async function idleCpu(browser, url) {
+// The CPU time of every process of the browser (the browser itself, its
+// renderers, GPU and utility processes), in clock ticks from /proc.
+function browserTicks(rootPid) {
+  const children = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const ppid = Number(fields[1]);
+      const ticks = Number(fields[11]) + Number(fields[12]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push({pid: Number(name), ticks});
+    } catch (e) {
+      // gone meanwhile
+    }
+  }
+  let sum = 0;
+  let processes = 0;
+  const visit = (pid) => {
+    for (const c of children.get(pid) || []) {
+      sum += c.ticks;
+      processes++;
+      visit(c.pid);
+    }
+  };
+  const own = fs.readFileSync(`/proc/${rootPid}/stat`, 'utf8');
+  const f = own.slice(own.lastIndexOf(')') + 2).split(' ');
+  sum += Number(f[11]) + Number(f[12]);
+  visit(rootPid);
+  return {ticks: sum, processes: processes + 1};
+}
+
+const kClockTicks = 100;  // USER_HZ on Linux
+
+// `reach` brings the page to the screen to measure.
+async function idleCpu(browser, url, reach) {
   const page = await browser.newPage();
   await page.goto(url);
-  await new Promise((r) => setTimeout(r, 2000));  // the status menu is up
+  await reach(page);
+  await new Promise((r) => setTimeout(r, 1000));
   const client = await page.createCDPSession();
   await client.send('Performance.enable');
   const metric = (all, name) => (all.metrics.find((m) => m.name === name) || {}).value;
   const before = await client.send('Performance.getMetrics');
+  const pid = browser.process().pid;
+  const ticks0 = browserTicks(pid);
   const started = process.hrtime.bigint();
   await new Promise((r) => setTimeout(r, kIdleSeconds * 1000));
+  const ticks1 = browserTicks(pid);
   const after = await client.send('Performance.getMetrics');
   const wall = Number(process.hrtime.bigint() - started) / 1e9;
   const share = (name) => {
@@ -70,7 +111,13 @@ async function idleCpu(browser, url) {
     return a === undefined || b === undefined ? null : (100 * (a - b)) / wall;
   };
   await page.close();
-  return {tasks: share('TaskDuration'), scripts: share('ScriptDuration'), process: share('ProcessTime')};
+  return {
+    tasks: share('TaskDuration'),
+    scripts: share('ScriptDuration'),
+    process: share('ProcessTime'),
+    all: (100 * (ticks1.ticks - ticks0.ticks)) / kClockTicks / wall,
+    processes: ticks1.processes,
+  };
 }
 
 async function main() {
@@ -94,11 +141,26 @@ async function main() {
     console.log(`open to first frame: median ${median(open)} ms, worst ${Math.max(...open)} ms ` +
                 `over ${kOpenings} openings (target < 1000 ms); from navigation start: median ` +
                 `${median(nav).toFixed(0)} ms`);
-    const cpu = await idleCpu(browser, `${base}?program=keski.PEL`);
     const pct = (v) => (v === null ? 'n/a' : `${v.toFixed(2)} %`);
-    console.log(`idle CPU at the status menu over ${kIdleSeconds} s: main-thread tasks ` +
-                `${pct(cpu.tasks)}, of which script ${pct(cpu.scripts)}; renderer process ` +
-                `${pct(cpu.process)} (target < 1 %)`);
+    const screens = [
+      ['the status menu', `${base}?program=keski.PEL`,
+       async () => new Promise((r) => setTimeout(r, 2000))],
+      // Past the animation and the rules: the difficulty menu blinks.
+      ['the launcher\'s blinking menu', base, async (page) => {
+        await new Promise((r) => setTimeout(r, 1500));
+        for (let i = 0; i < 6; i++) {
+          await page.keyboard.press('Space');
+          await new Promise((r) => setTimeout(r, 400));
+        }
+      }],
+    ];
+    for (const [name, url, reach] of screens) {
+      const cpu = await idleCpu(browser, url, (page) => reach(page));
+      console.log(`idle CPU at ${name} over ${kIdleSeconds} s: all ${cpu.processes} browser ` +
+                  `processes ${pct(cpu.all)} (target < 0.5 %); the page's renderer ` +
+                  `${pct(cpu.process)}, main-thread tasks ${pct(cpu.tasks)}, of which script ` +
+                  `${pct(cpu.scripts)}`);
+    }
   } finally {
     await browser.close();
     server.kill();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,33 @@ long long onCpuNs(pid_t pid) {
     if (stat >> ns) sum += ns;
   }
   return sum;
+}
+
+// Times the threads of a process left the CPU: each sleep that ends is one
+// wake-up.
+long long contextSwitches(pid_t pid) {
+  long long sum = 0;
+  std::error_code ec;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+          line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        sum += std::atoll(line.substr(line.find(':') + 1).c_str());
+      }
+    }
+  }
+  return sum;
+}
+
+// A line of /proc/PID/status, such as "VmRSS" or "Threads", as a number.
+long long statusField(pid_t pid, const std::string& name) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(name + ":", 0) == 0) return std::atoll(line.substr(name.size() + 1).c_str());
+  }
+  return -1;
 }
 
 std::vector<long long> values(const std::string& log, const std::string& key) {
@@ -107,9 +135,11 @@ int main(int argc, char** argv) {
   // Idle at the status menu.
   const std::size_t logBefore = slurp(timing).size();
   const long long host0 = onCpuNs(host), game0 = onCpuNs(game);
+  const long long hostWakes0 = contextSwitches(host), gameWakes0 = contextSwitches(game);
   const auto wall0 = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
   const long long host1 = onCpuNs(host), game1 = onCpuNs(game);
+  const long long hostWakes1 = contextSwitches(host), gameWakes1 = contextSwitches(game);
   const double wallNs =
       std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - wall0).count();
   const std::string idleLog = slurp(timing).substr(logBefore);
@@ -131,6 +161,9 @@ int main(int argc, char** argv) {
       "window: idle CPU at the status menu over %.0f s: host %.3f %%, game %.3f %% of one core\n",
       wallNs / 1e9, 100.0 * static_cast<double>(host1 - host0) / wallNs,
       100.0 * static_cast<double>(game1 - game0) / wallNs);
+  std::printf("window: wake-ups a second at the status menu: host %.1f, game %.1f\n",
+              static_cast<double>(hostWakes1 - hostWakes0) / (wallNs / 1e9),
+              static_cast<double>(gameWakes1 - gameWakes0) / (wallNs / 1e9));
   std::printf("window: bytes sent per idle second: %.1f\n",
               static_cast<double>(idleBytes) / (wallNs / 1e9));
   if (!latencies.empty()) {
@@ -143,6 +176,8 @@ int main(int argc, char** argv) {
   }
   // The launcher's menu blinks (colour 30): the host wakes at each toggle.
   double launcherHostShare = -1;
+  long long launcherThreads = -1, launcherRssKiB = -1;
+  double launcherWakes = -1;
   {
     WindowSession l({});
     if (l.waitFor([&](const std::string& screen) {
@@ -151,17 +186,24 @@ int main(int argc, char** argv) {
           return false;
         })) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
-      const long long a = onCpuNs(l.hostPid());
+      const long long a = onCpuNs(l.hostPid()), wa = contextSwitches(l.hostPid());
       const auto t0 = std::chrono::steady_clock::now();
       std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-      const long long b = onCpuNs(l.hostPid());
+      const long long b = onCpuNs(l.hostPid()), wb = contextSwitches(l.hostPid());
       const double ns =
           std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
       launcherHostShare = 100.0 * static_cast<double>(b - a) / ns;
+      launcherWakes = static_cast<double>(wb - wa) / (ns / 1e9);
+      launcherThreads = statusField(l.hostPid(), "Threads");
+      launcherRssKiB = statusField(l.hostPid(), "VmRSS");
     }
   }
   std::printf("window: idle CPU of the host at the launcher's blinking menu: %.3f %% of one core\n",
               launcherHostShare);
+  std::printf(
+      "window: the host at the blinking menu: %.1f wake-ups a second, %lld threads, "
+      "RSS %.1f MiB\n",
+      launcherWakes, launcherThreads, static_cast<double>(launcherRssKiB) / 1024.0);
   std::printf("window: start-up to the first frame: median %.1f ms (%zu runs)\n",
               median(firstFrames) / 1000.0, firstFrames.size());
   std::remove(timing.c_str());
