@@ -19,6 +19,9 @@ namespace e2e {
 class ProgramTerminal : public testing::Test {
  protected:
   explicit ProgramTerminal(const std::string& prefix) : temp_(prefix) {}
+  // The terminal goes, and with it whatever the program left running, also
+  // what went to a session of its own.
+  ~ProgramTerminal() override;
 
   // Runs `words` (already quoted for sh) with LC_ALL=C.UTF-8 and reports
   // its end; `options` give the window's size and where it starts.

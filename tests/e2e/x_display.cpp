@@ -50,8 +50,13 @@ XvfbDisplay::XvfbDisplay() {
 }
 
 XvfbDisplay::~XvfbDisplay() {
+  // A server that does not go at SIGTERM within a few seconds is killed.
   kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
+  for (int i = 0; i < 250 && waitpid(pid_, nullptr, WNOHANG) == 0; ++i) usleep(20000);
+  if (waitpid(pid_, nullptr, WNOHANG) == 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
   unsetenv("DISPLAY");
 }
 

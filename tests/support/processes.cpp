@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -46,6 +47,21 @@ bool processEnds(pid_t pid, double seconds) {
 
 bool reachesState(pid_t pid, char state, double seconds) {
   return within(seconds, [&] { return processState(pid) == state; });
+}
+
+std::vector<pid_t> processesMarked(const std::string& entry) {
+  std::vector<pid_t> out;
+  std::error_code ignored;
+  for (const auto& e : std::filesystem::directory_iterator("/proc", ignored)) {
+    const std::string name = e.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::atoi(name.c_str()));
+    if (pid == getpid()) continue;
+    // NUL-separated entries: the mark must be one of them, whole.
+    const std::string env = std::string(1, '\0') + readFile(e.path() / "environ") + '\0';
+    if (env.find('\0' + entry + '\0') != std::string::npos) out.push_back(pid);
+  }
+  return out;
 }
 
 void ProcessReaper::child(pid_t pid) {

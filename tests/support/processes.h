@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace grilli::test {
@@ -17,6 +18,11 @@ char processState(pid_t pid);
 bool processEnds(pid_t pid, double seconds = 2);
 // Whether the process reaches `state` within `seconds`.
 bool reachesState(pid_t pid, char state, double seconds = 3);
+
+// Every process whose environment holds `entry` ("NAME=value") whole: what a
+// test started, with all they started in turn, wherever they went (another
+// session, another parent).
+std::vector<pid_t> processesMarked(const std::string& entry);
 
 // Kills with SIGKILL, when it goes, every process and process group it was
 // given, and reaps those that are children of this process.
