@@ -13,9 +13,12 @@ ScriptedPlatform& ScriptedPlatform::key(console::Key k, double delay) {
 
 ScriptedPlatform& ScriptedPlatform::keyAt(double time, console::Key k) {
   lastScheduled_ = std::max(lastScheduled_, time);
-  events_.push_back({time, std::move(k)});
-  std::stable_sort(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(),
-                   [](const Event& a, const Event& b) { return a.time < b.time; });
+  // The pending events stay in time order, a new one after those of its
+  // time; scripts mostly add at the end, where this costs nothing.
+  const auto at =
+      std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), time,
+                       [](double t, const Event& e) { return t < e.time; });
+  events_.insert(at, {time, std::move(k)});
   return *this;
 }
 
