@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
   // Flat means within a little allocator slack of the early figure. The
   // address sanitizer keeps freed memory in quarantine, so there resident
   // memory says nothing about leaks (its own leak check does).
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(GRILLI_SANITIZED)
   const bool flat = true;
   std::printf("(built with the address sanitizer: the memory figures are not compared)\n");
 #else

@@ -16,5 +16,8 @@ function(grilli_target_options target)
     target_compile_options(${target} PRIVATE
       -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # For the code that must act otherwise under the sanitizers, whichever
+    # compiler built it (GCC and clang name the address sanitizer apart).
+    target_compile_definitions(${target} PRIVATE GRILLI_SANITIZED)
   endif()
 endfunction()

@@ -18,9 +18,6 @@ namespace e2e {
 
 namespace {
 
-constexpr int kCols = 80;
-constexpr int kRows = 25;
-
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
