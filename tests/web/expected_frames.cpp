@@ -10,6 +10,7 @@
 // printed report and whether the programs ended). A checkpoint whose screen
 // does not show its expected text is an error: the keys no longer lead where
 // the test means them to.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -135,10 +136,19 @@ bool write(const std::filesystem::path& dir, const web::Checkpoint& check, const
   pixels.write(reinterpret_cast<const char*>(frame.rgba.data()),
                static_cast<std::streamsize>(frame.rgba.size()));
 
+  // How many looks the blink and the cursor give this screen over the VGA's
+  // 32-frame cycle, as the page must show them with its clock running.
+  std::vector<std::vector<std::uint8_t>> looks;
+  for (const std::uint64_t vgaFrame : std::initializer_list<std::uint64_t>{0, 8, 16, 24}) {
+    render::Frame look;
+    render::renderScreen(out.screen, render::BlinkPhase::atFrame(vgaFrame), look);
+    if (std::find(looks.begin(), looks.end(), look.rgba) == looks.end()) looks.push_back(look.rgba);
+  }
+
   std::ostringstream json;
   json.precision(17);
   json << "{\"width\": " << frame.width << ", \"height\": " << frame.height
-       << ", \"ended\": " << (out.ended ? "true" : "false")
+       << ", \"looks\": " << looks.size() << ", \"ended\": " << (out.ended ? "true" : "false")
        << ", \"text\": " << jsonString(grilli::test::screenText(out.screen))
        << ", \"printed\": " << jsonString(cp437::printerUtf8(out.printed)) << ", \"tones\": [";
   for (std::size_t i = 0; i < out.tones.size(); ++i) {

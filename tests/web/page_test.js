@@ -179,6 +179,36 @@ async function canvasMatches(page, expected, width, height, timeoutMs) {
   }, expected.toString('base64'), width, height, timeoutMs);
 }
 
+// With the clock running (the page's blink no longer fixed) the canvas shows
+// every look that the blinking text and the cursor give the screen, then the
+// clock is fixed again.
+async function checkBlinkRunning(page, name, looks) {
+  const seen = await page.evaluate(async (ms, frozen) => {
+    const canvas = document.getElementById('screen');
+    const context = canvas.getContext('2d');
+    const hashes = new Set();
+    window.grilliTest.vgaFrame = undefined;
+    const end = performance.now() + ms;
+    while (performance.now() < end) {
+      const d = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      let h = 0;
+      for (let i = 0; i < d.length; i += 4) {
+        h = (Math.imul(h, 31) + d[i] + (d[i + 1] << 8) + (d[i + 2] << 16)) | 0;
+      }
+      hashes.add(h);
+      await new Promise((r) => setTimeout(r, 15));
+    }
+    window.grilliTest.vgaFrame = frozen;
+    return hashes.size;
+  }, 1500, kTestVgaFrame);
+  if (seen === looks) {
+    ok(`${name}: with the clock running, the ${looks} looks of the blink and the cursor`);
+  } else {
+    notOk(name, `with the clock running the canvas showed ${seen} looks in 1.5 s, not the ` +
+                    `${looks} that the blink and the cursor give this screen`);
+  }
+}
+
 async function saveCanvas(page, file) {
   const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
   fs.writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
@@ -491,6 +521,7 @@ async function runSession(browser, browserCdp, port, session, servedDir) {
     notOk(`${session.name}: no scrolling`, 'the test page could not be made to scroll');
   }
 
+  let blinkChecked = false;  // once a session: it takes a second and a half
   for (const check of session.checkpoints) {
     const name = `${session.name}/${check.name}`;
     for (const key of check.keys) {
@@ -522,6 +553,10 @@ async function runSession(browser, browserCdp, port, session, servedDir) {
       await saveCanvas(page, file);
       notOk(name, `canvas ${result.size}, ${result.differing} pixels differ from the native ` +
                       `${want.width}x${want.height} frame (saved ${file}); it should show:\n${want.text}`);
+    }
+    if (want.looks > 1 && !blinkChecked) {
+      blinkChecked = true;
+      await checkBlinkRunning(page, name, want.looks);
     }
     await checkScreenText(page, name, want);
     await checkAccessibility(page, name);
