@@ -65,16 +65,20 @@ function browserTicks(rootPid) {
       const ppid = Number(fields[1]);
       const ticks = Number(fields[11]) + Number(fields[12]);
       if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push({pid: Number(name), ticks});
+      const cmd = fs.readFileSync(`/proc/${name}/cmdline`, 'utf8');
+      const type = (/--type=([a-z-]+)/.exec(cmd) || [null, 'browser'])[1];
+      children.get(ppid).push({pid: Number(name), ticks, type});
     } catch (e) {
       // gone meanwhile
     }
   }
   let sum = 0;
   let processes = 0;
+  const byType = {};
   const visit = (pid) => {
     for (const c of children.get(pid) || []) {
       sum += c.ticks;
+      byType[c.type] = (byType[c.type] || 0) + c.ticks;
       processes++;
       visit(c.pid);
     }
@@ -82,8 +86,9 @@ function browserTicks(rootPid) {
   const own = fs.readFileSync(`/proc/${rootPid}/stat`, 'utf8');
   const f = own.slice(own.lastIndexOf(')') + 2).split(' ');
   sum += Number(f[11]) + Number(f[12]);
+  byType.browser = (byType.browser || 0) + Number(f[11]) + Number(f[12]);
   visit(rootPid);
-  return {ticks: sum, processes: processes + 1};
+  return {ticks: sum, processes: processes + 1, byType};
 }
 
 const kClockTicks = 100;  // USER_HZ on Linux
@@ -116,6 +121,9 @@ async function idleCpu(browser, url, reach) {
     scripts: share('ScriptDuration'),
     process: share('ProcessTime'),
     all: (100 * (ticks1.ticks - ticks0.ticks)) / kClockTicks / wall,
+    byType: Object.keys(ticks1.byType).map((t) => `${t} ` +
+        `${((100 * (ticks1.byType[t] - (ticks0.byType[t] || 0))) / kClockTicks / wall).toFixed(2)} %`)
+        .join(', '),
     processes: ticks1.processes,
   };
 }
@@ -159,7 +167,7 @@ async function main() {
       console.log(`idle CPU at ${name} over ${kIdleSeconds} s: all ${cpu.processes} browser ` +
                   `processes ${pct(cpu.all)} (target < 0.5 %); the page's renderer ` +
                   `${pct(cpu.process)}, main-thread tasks ${pct(cpu.tasks)}, of which script ` +
-                  `${pct(cpu.scripts)}`);
+                  `${pct(cpu.scripts)}; by kind: ${cpu.byType}`);
     }
   } finally {
     await browser.close();

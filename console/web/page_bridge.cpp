@@ -7,6 +7,12 @@
 EM_JS(void, grilliShowFrame, (const std::uint8_t* rgba, int width, int height),
       { grilliPage.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 
+EM_JS(void, grilliKeepPhase, (int index, const std::uint8_t* rgba, int width, int height), {
+  grilliPage.keepPhase(index, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, grilliStartBlink, (int text, int cursor, double framesPerSecond),
+      { grilliPage.startBlink(Boolean(text), Boolean(cursor), framesPerSecond); });
+
 EM_JS(int, grilliTakeKeyEvent, (char* key, int keyCapacity, char* code, int codeCapacity), {
   const e = grilliPage.takeKeyEvent();
   if (!e) return -1;
@@ -33,6 +39,14 @@ namespace web::page {
 
 void showFrame(const std::uint8_t* rgba, int width, int height) {
   grilliShowFrame(rgba, width, height);
+}
+
+void keepPhase(int index, const std::uint8_t* rgba, int width, int height) {
+  grilliKeepPhase(index, rgba, width, height);
+}
+
+void startBlink(bool text, bool cursor, double framesPerSecond) {
+  grilliStartBlink(text ? 1 : 0, cursor ? 1 : 0, framesPerSecond);
 }
 
 int takeKeyEvent(char* key, int keyCapacity, char* code, int codeCapacity) {

@@ -6,8 +6,19 @@
 
 namespace web::page {
 
-// Puts an RGBA frame on the canvas, which takes the frame's own size.
+// Puts an RGBA frame on the canvas, which takes the frame's own size; the
+// page's own blink stops.
 void showFrame(const std::uint8_t* rgba, int width, int height);
+
+// A blinking screen: the picture of each blink phase is handed over with
+// `keepPhase` (the phase's index: 2 for the characters' blink on, plus 1 for
+// the cursor on), then `startBlink` shows the phase of the moment and flips
+// between the kept pictures on the VGA's frame counter, which runs at
+// `framesPerSecond` from the page's clock: the machine sleeps through the
+// blink. A component that does not vary keeps its bit (the characters' on,
+// the cursor's off).
+void keepPhase(int index, const std::uint8_t* rgba, int width, int height);
+void startBlink(bool text, bool cursor, double framesPerSecond);
 
 // Modifier bits of a key event; kText marks text that the device's own
 // keyboard inserted, carried in `key`.

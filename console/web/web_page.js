@@ -194,6 +194,7 @@ const grilliPage = (() => {
   // ---- screen ----
   let image = null;
   function showFrame(rgba, width, height) {
+    stopBlink();
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
@@ -206,6 +207,105 @@ const grilliPage = (() => {
       if (test.firstFrameMs === undefined) test.firstFrameMs = performance.now();
       test.frames = (test.frames || 0) + 1;
     }
+  }
+
+  // ---- the blink ----
+  // The picture of each blink phase is kept on a canvas of its own, and the
+  // page flips between them on the VGA's frame counter: the machine is not
+  // woken for the blink, and nothing is rendered again.
+  const phases = [];
+  const keptPixels = [];
+  let blinkTimer = null;
+  let blinkRect = null;  // null: the whole picture
+  let blink = {text: false, cursor: false, rate: 70};
+
+  function keepPhase(index, rgba, width, height) {
+    const kept = phases[index] || document.createElement('canvas');
+    kept.width = width;
+    kept.height = height;
+    const keptContext = kept.getContext('2d', {alpha: false});
+    const data = keptContext.createImageData(width, height);
+    data.data.set(rgba);
+    keptContext.putImageData(data, 0, 0);
+    phases[index] = kept;
+    keptPixels[index] = new Uint32Array(data.data.buffer);
+  }
+
+  // The rectangle in which the kept pictures differ: a flip draws only that.
+  function differingRect() {
+    const all = [];
+    for (const text of blink.text ? [true, false] : [true]) {
+      for (const cursor of blink.cursor ? [false, true] : [false]) {
+        all.push(keptPixels[(text ? 2 : 0) + (cursor ? 1 : 0)]);
+      }
+    }
+    const width = canvas.width;
+    let top = Infinity, bottom = -1, left = Infinity, right = -1;
+    for (let i = 1; i < all.length; i++) {
+      const a = all[0], b = all[i];
+      for (let at = 0; at < a.length; at++) {
+        if (a[at] === b[at]) continue;
+        const y = Math.floor(at / width), x = at % width;
+        if (y < top) top = y;
+        if (y > bottom) bottom = y;
+        if (x < left) left = x;
+        if (x > right) right = x;
+      }
+    }
+    if (bottom < 0) return null;
+    return {x: left, y: top, w: right - left + 1, h: bottom - top + 1};
+  }
+
+  function stopBlink() {
+    if (blinkTimer !== null) clearTimeout(blinkTimer);
+    blinkTimer = null;
+  }
+
+  // The index of the phase at VGA frame `frame`: the characters' blink on
+  // for 16 frames and off for 16, the cursor on for 8 and off for 8.
+  function phaseAt(frame) {
+    const text = !blink.text || Math.floor(frame / 16) % 2 === 0;
+    const cursor = blink.cursor && Math.floor(frame / 8) % 2 === 0;
+    return (text ? 2 : 0) + (cursor ? 1 : 0);
+  }
+
+  function flip() {
+    const frame = Math.floor(performance.now() / 1000 * blink.rate);
+    const kept = phases[phaseAt(frame)];
+    if (kept) {
+      if (canvas.width !== kept.width || canvas.height !== kept.height) {
+        canvas.width = kept.width;
+        canvas.height = kept.height;
+        image = null;
+        blinkRect = null;
+      }
+      const r = blinkRect || {x: 0, y: 0, w: kept.width, h: kept.height};
+      context.drawImage(kept, r.x, r.y, r.w, r.h, r.x, r.y, r.w, r.h);
+      if (test) {
+        if (test.firstFrameMs === undefined) test.firstFrameMs = performance.now();
+        test.frames = (test.frames || 0) + 1;
+      }
+    }
+    // The next change of the picture: the cursor's half period when it
+    // blinks, else the characters'.
+    const period = blink.cursor ? 8 : 16;
+    const next = (Math.floor(frame / period) + 1) * period;
+    const ms = next / blink.rate * 1000 - performance.now();
+    blinkTimer = setTimeout(flip, Math.max(1, ms + 1));
+  }
+
+  function startBlink(text, cursor, rate) {
+    stopBlink();
+    blink = {text, cursor, rate};
+    const kept = phases[phaseAt(Math.floor(performance.now() / 1000 * rate))];
+    if (kept) {
+      // The whole new screen first, then only what blinks.
+      blinkRect = null;
+      flip();
+      stopBlink();
+      if (canvas.width === kept.width && canvas.height === kept.height) blinkRect = differingRect();
+    }
+    flip();
   }
 
   function fixedVgaFrame() {
@@ -335,7 +435,7 @@ const grilliPage = (() => {
   }
 
   return {
-    programsEnded, takeKeyEvent, waitForKeyEvent, showFrame, showText, fixedVgaFrame,
+    programsEnded, takeKeyEvent, waitForKeyEvent, showFrame, keepPhase, startBlink, showText, fixedVgaFrame,
     secondsSinceMidnight, playTone, bell, openReport,
   };
 })();

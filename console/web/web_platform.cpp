@@ -36,42 +36,35 @@ render::BlinkPhase WebPlatform::phaseNow() {
       static_cast<std::uint64_t>(monotonicSeconds() * kVgaFramesPerSecond));
 }
 
-bool WebPlatform::blinks() const {
-  return blinkingText_ || (latest_->mode == console::ScreenMode::Text && latest_->cursorVisible);
-}
-
-// Whether the screen looks different in the two phases.
-bool WebPlatform::showsDifferently(render::BlinkPhase a, render::BlinkPhase b) const {
-  const bool cursor = latest_->mode == console::ScreenMode::Text && latest_->cursorVisible;
-  return (blinkingText_ && a.blinkVisible != b.blinkVisible) ||
-         (cursor && a.cursorVisible != b.cursorVisible);
-}
-
-double WebPlatform::secondsToNextPhase() {
-  const double frames = monotonicSeconds() * kVgaFramesPerSecond;
-  const auto next =
-      render::nextPhaseChangeFrame(static_cast<std::uint64_t>(frames), latest_->cursorVisible);
-  return (static_cast<double>(next) - frames) / kVgaFramesPerSecond;
-}
-
-void WebPlatform::draw(render::BlinkPhase phase) {
-  render::renderScreen(*latest_, phase, frame_);
-  page::showFrame(frame_.rgba.data(), frame_.width, frame_.height);
+void WebPlatform::draw() {
   drawn_ = true;
-  drawnPhase_ = phase;
+  const bool text = console::hasBlinkingText(*latest_);
+  const bool cursor = latest_->mode == console::ScreenMode::Text && latest_->cursorVisible;
+  const double fixed = page::fixedVgaFrame();
+  if ((!text && !cursor) || fixed >= 0) {
+    render::renderScreen(*latest_, phaseNow(), frame_);
+    page::showFrame(frame_.rgba.data(), frame_.width, frame_.height);
+    return;
+  }
+  // Each phase once; the page blinks by itself while the machine sleeps.
+  for (const bool textOn : {true, false}) {
+    if (!text && !textOn) continue;
+    for (const bool cursorOn : {false, true}) {
+      if (!cursor && cursorOn) continue;
+      render::renderScreen(*latest_, render::BlinkPhase{textOn, cursorOn}, frame_);
+      page::keepPhase((textOn ? 2 : 0) + (cursorOn ? 1 : 0), frame_.rgba.data(), frame_.width,
+                      frame_.height);
+    }
+  }
+  page::startBlink(text, cursor, kVgaFramesPerSecond);
 }
 
 void WebPlatform::present(const console::Screen& screen) {
-  const render::BlinkPhase phase = phaseNow();
-  if (drawn_ && console::sameVisibleScreen(screen, *latest_)) {
-    if (showsDifferently(phase, drawnPhase_)) draw(phase);
-    return;
-  }
+  if (drawn_ && console::sameVisibleScreen(screen, *latest_)) return;
   *latest_ = screen;
   changedSeconds_ = monotonicSeconds();
   readerText_.screenChanged();
-  blinkingText_ = console::hasBlinkingText(screen);
-  draw(phase);
+  draw();
 }
 
 bool WebPlatform::takeKeys(std::vector<console::Key>& keys) {
@@ -123,15 +116,10 @@ void WebPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& keys
   for (;;) {
     double wait = deadline - monotonicSeconds();
     if (wait <= kTimerSlackSeconds) return;
-    if (blinks()) wait = std::min(wait, secondsToNextPhase());
     wait = std::min(wait, readerText_.secondsToSettle(monotonicSeconds() - changedSeconds_));
     page::waitForKeyEvent(wait * 1000.0);
     if (takeKeys(keys)) return;
     showText(readerText_.update(*latest_, monotonicSeconds() - changedSeconds_));
-    if (blinks()) {
-      const render::BlinkPhase phase = phaseNow();
-      if (showsDifferently(phase, drawnPhase_)) draw(phase);
-    }
   }
 }
 

@@ -41,10 +41,7 @@ class WebPlatform : public console::Platform {
 
  private:
   render::BlinkPhase phaseNow();
-  double secondsToNextPhase();
-  bool blinks() const;
-  bool showsDifferently(render::BlinkPhase a, render::BlinkPhase b) const;
-  void draw(render::BlinkPhase phase);
+  void draw();
   bool takeKeys(std::vector<console::Key>& keys);
   bool idle();
   void showText(const std::optional<ScreenReaderText::Update>& update);
@@ -53,8 +50,6 @@ class WebPlatform : public console::Platform {
   bool drawn_ = false;
   double changedSeconds_ = 0;  // when the screen last changed
   double toneEndSeconds_ = 0;
-  bool blinkingText_ = false;  // the latest screen has text in colours 16 to 31
-  render::BlinkPhase drawnPhase_;
   render::Frame frame_;
   bool breakPending_ = false;
   std::string printed_;
