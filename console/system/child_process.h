@@ -6,26 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace sys {
+#include "console/system/process_start.h"
 
-// A child process to start. Unset descriptors are inherited.
-struct ChildLaunch {
-  std::string program;            // full file name
-  std::vector<std::string> args;  // argv, including argv[0]
-  std::vector<std::string> env;   // NAME=value entries
-  int stdinFd = -1;
-  int stdoutFd = -1;
-  int stderrFd = -1;
-  // Descriptors of this program that the child inherits where they are.
-  std::vector<int> inheritFds;
-  // A session and process group of its own. Ending the child then ends
-  // everything it started, and the terminal's signals (Ctrl+C, Ctrl+Z, a
-  // new size, a hang-up) come to this program alone, which acts on them for
-  // the child: a Break ends the wait, a stop and a continue and a new size
-  // are passed on. The child can still read and write the terminal on the
-  // descriptors it inherits, though it is not its controlling terminal.
-  bool ownSession = false;
-};
+namespace sys {
 
 // How a wait for a child can end early. The child is ended (and everything
 // in its group) before the wait returns.
@@ -49,14 +32,18 @@ enum class ChildEnd {
 };
 
 struct ChildResult {
-  int startError = 0;  // errno of a fork or exec that failed, 0 when the child ran
+  int startError = 0;  // errno of a start that failed, 0 when the child ran
   int waitStatus = 0;  // as waitpid gives it
   ChildEnd end = ChildEnd::Finished;
 };
 
-ChildResult runChild(const ChildLaunch& launch, const WaitHooks& hooks = {});
-
-// The environment of this process with PATH replaced.
-std::vector<std::string> environmentWithPath(const std::string& path);
+// Starts the child and waits for it. A child in a group or session of its
+// own is ended with everything it started. In a session of its own the
+// terminal's signals (Ctrl+C, Ctrl+Z, a new size, a hang-up) come to this
+// program alone, which acts on them for the child: a Break ends the wait, a
+// stop and a continue and a new size are passed on. The child can still read
+// and write the terminal on the descriptors it inherits, though it is not its
+// controlling terminal.
+ChildResult runChild(const ProcessStart& launch, const WaitHooks& hooks = {});
 
 }  // namespace sys

@@ -91,17 +91,17 @@ console::PrinterStatus PrintQueue::finish(const WaitHooks& hooks) {
   const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
   console::PrinterStatus status = console::PrinterStatus::OtherFailure;
   if (in >= 0 && err >= 0 && devNull >= 0 && writeAll(in, job) && lseek(in, 0, SEEK_SET) == 0) {
-    ChildLaunch launch;
+    ProcessStart launch;
     launch.program = lp;
     launch.args = {"lp"};
-    launch.env = environmentWithPath(pathWithFirst("", std::getenv("PATH")));
+    launch.env = environmentWith("PATH", pathWithFirst("", std::getenv("PATH")));
     // lp speaks the user's language; its words are read in English.
     std::erase_if(launch.env, [](const std::string& e) { return e.rfind("LC_ALL=", 0) == 0; });
     launch.env.emplace_back("LC_ALL=C");
     launch.stdinFd = in;
     launch.stdoutFd = devNull;  // "request id is ..." must not reach the screen
     launch.stderrFd = err;
-    launch.ownSession = true;  // a hung lp goes with all it started
+    launch.group = ProcessStart::Group::OwnSession;  // a hung lp goes with all it started
     WaitHooks wait = hooks;
     wait.timeLimitSeconds = timeLimitSeconds_;
     const ChildResult r = runChild(launch, wait);

@@ -62,11 +62,11 @@ console::ExecStatus execStatusForError(int err) {
 }
 
 ShellRun runShellCommand(std::string_view line, const std::string& ownDir, const WaitHooks& hooks) {
-  ChildLaunch launch;
+  ProcessStart launch;
   launch.program = "/bin/sh";
   launch.args = {"sh", "-c", std::string(line)};
-  launch.env = environmentWithPath(pathWithFirst(ownDir, std::getenv("PATH")));
-  launch.ownSession = true;
+  launch.env = environmentWith("PATH", pathWithFirst(ownDir, std::getenv("PATH")));
+  launch.group = ProcessStart::Group::OwnSession;
   // The command's keys come back to this program, not to the one that
   // started it.
   const std::string inherited = std::string(kKeysBackVariable) + "=";
@@ -74,7 +74,7 @@ ShellRun runShellCommand(std::string_view line, const std::string& ownDir, const
   KeysBackPipe keysBack;
   if (const std::string entry = keysBack.environmentEntry(); !entry.empty()) {
     launch.env.push_back(entry);
-    launch.inheritFds.push_back(keysBack.childFd());
+    launch.keepOpen.push_back(keysBack.childFd());
   }
   const ChildResult r = runChild(launch, hooks);
   ShellRun run;

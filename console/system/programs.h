@@ -34,7 +34,7 @@ struct ShellRun {
 };
 
 // Runs "/bin/sh -c line" with `ownDir` first on PATH and waits for it as
-// `hooks` allow. The command runs in a session of its own (see ChildLaunch),
+// `hooks` allow. The command runs in a session of its own (see runChild),
 // so that everything it starts ends with it.
 ShellRun runShellCommand(std::string_view line, const std::string& ownDir, const WaitHooks& hooks);
 // The same without hooks: waits until the command ends.

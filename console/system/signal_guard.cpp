@@ -224,18 +224,6 @@ void trackChild(pid_t pid, bool ownGroup) {
 
 void untrackChild() { trackedChild = 0; }
 
-void resetSignalsInChild() {
-  struct sigaction dfl {};
-  sigemptyset(&dfl.sa_mask);
-  dfl.sa_handler = SIG_DFL;
-  for (int sig : kEndingSignals) sigaction(sig, &dfl, nullptr);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &dfl, nullptr);
-  for (int sig : kNotedSignals) sigaction(sig, &dfl, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-}
-
 void endAsHangUp() {
   raise(SIGHUP);
   _exit(128 + SIGHUP);  // only if the signal could not end the program

@@ -68,8 +68,4 @@ void untrackChild();
 // given back if any is left), with the exit status of SIGHUP.
 [[noreturn]] void endAsHangUp();
 
-// In a freshly forked child before exec: default dispositions and no
-// blocked signals, as a program expects to start. Async-signal-safe.
-void resetSignalsInChild();
-
 }  // namespace sys

@@ -14,9 +14,7 @@
 #include <ctime>
 
 #include "console/system/clock.h"
-#include "console/system/keys_back.h"
-#include "console/system/own_directory.h"
-#include "console/system/programs.h"
+#include "console/system/signal_guard.h"
 #include "console/terminal/graphics_view.h"
 #include "console/terminal/key_tables.h"
 #include "console/terminal/terminal_caps.h"
@@ -39,8 +37,9 @@ constexpr short kGone = POLLHUP | POLLERR | POLLNVAL;
 }  // namespace
 
 TerminalPlatform::TerminalPlatform()
-    : latest_(std::make_unique<console::Screen>()), shown_(std::make_unique<console::Screen>()) {
-  ownDir_ = sys::executableDirectory();
+    : services_([this] { return heldWait(); }),
+      latest_(std::make_unique<console::Screen>()),
+      shown_(std::make_unique<console::Screen>()) {
   // Only the character type: number formatting stays the program's own.
   std::setlocale(LC_CTYPE, "");
   // The device opens on the speaker's own thread when a tone first comes:
@@ -75,7 +74,7 @@ void TerminalPlatform::startTerminal() {
   // Keys typed while the terminal was being asked, and the start of a reply
   // that was cut off, whose rest comes with the keys.
   if (answers) {
-    translate(rawInputsFromBytes(answers->other + answers->unfinished), waiting_);
+    translate(rawInputsFromBytes(answers->other + answers->unfinished), services_.waitingKeys());
   }
 }
 
@@ -207,18 +206,14 @@ void TerminalPlatform::translate(const std::vector<RawInput>& inputs,
   // nothing to do with what came after.
   if (keys_.translate(sequences_.expire(now), keys) ||
       keys_.translate(sequences_.join(inputs, now), keys)) {
-    breakPending_ = true;
+    services_.noteBreak();
   }
 }
 
 void TerminalPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& keys) {
   if (!session_->holding()) return;
   const std::size_t before = keys.size();
-  if (!waiting_.empty()) {
-    for (auto& k : waiting_) keys.push_back(std::move(k));
-    waiting_.clear();
-    return;
-  }
+  if (services_.takeWaitingKeys(keys)) return;
   const double deadline = monotonicSeconds() + maxSeconds;
   // curses holds no input between calls (each drain reads until there is
   // none), so the terminal's descriptor alone tells whether keys wait, and
@@ -227,7 +222,7 @@ void TerminalPlatform::collectKeys(double maxSeconds, std::vector<console::Key>&
   for (;;) {
     Guard::drainWake();
     followSignals();
-    if (breakPending_ || Guard::interruptPending()) return;
+    if (services_.breakWaiting()) return;
     // A sequence cut off at the end of the last read waits for its rest no
     // longer than its own time limit: an Esc alone is then the Esc key.
     const double until = std::min(deadline, sequences_.deadline().value_or(deadline));
@@ -235,7 +230,9 @@ void TerminalPlatform::collectKeys(double maxSeconds, std::vector<console::Key>&
     const int r = poll(p, 2, sys::pollTimeoutMs(until - monotonicSeconds()));
     if (r == 0) {
       translate({}, keys);
-      if (breakPending_ || keys.size() > before || monotonicSeconds() >= deadline) return;
+      if (services_.breakWaiting() || keys.size() > before || monotonicSeconds() >= deadline) {
+        return;
+      }
       continue;
     }
     if (r < 0) {
@@ -244,22 +241,19 @@ void TerminalPlatform::collectKeys(double maxSeconds, std::vector<console::Key>&
     }
     if (p[0].revents & kGone) sys::endAsHangUp();
     if (p[0].revents & POLLIN) drain(keys);
-    if (breakPending_ || keys.size() > before) return;
+    if (services_.breakWaiting() || keys.size() > before) return;
   }
 }
 
-void TerminalPlatform::leaveKeys(const std::vector<console::Key>& keys) { left_ = keys; }
-
-bool TerminalPlatform::takeBreak() {
-  const bool interrupted = Guard::takeInterrupt();
-  const bool pending = breakPending_;
-  breakPending_ = false;
-  return pending || interrupted;
+void TerminalPlatform::leaveKeys(const std::vector<console::Key>& keys) {
+  services_.leaveKeys(keys);
 }
 
-double TerminalPlatform::monotonicSeconds() { return sys::monotonicSeconds(); }
+bool TerminalPlatform::takeBreak() { return services_.takeBreak(); }
 
-double TerminalPlatform::secondsSinceMidnight() { return sys::secondsSinceMidnight(); }
+double TerminalPlatform::monotonicSeconds() { return services_.monotonicSeconds(); }
+
+double TerminalPlatform::secondsSinceMidnight() { return services_.secondsSinceMidnight(); }
 
 void TerminalPlatform::playTone(int hertz, double seconds) { speaker_->play(hertz, seconds); }
 
@@ -275,18 +269,18 @@ sys::WaitHooks TerminalPlatform::heldWait() {
     pollfd p{STDIN_FILENO, POLLIN, 0};
     if (poll(&p, 1, 0) > 0) {
       if (p.revents & kGone) sys::endAsHangUp();
-      drain(waiting_);
+      drain(services_.waitingKeys());
     }
-    return breakPending_ || Guard::interruptPending();
+    return services_.breakWaiting();
   };
   return hooks;
 }
 
 console::PrinterStatus TerminalPlatform::printerWrite(std::string_view bytes) {
-  return printer_.write(bytes);
+  return services_.printerWrite(bytes);
 }
 
-console::PrinterStatus TerminalPlatform::printerFinish() { return printer_.finish(heldWait()); }
+console::PrinterStatus TerminalPlatform::printerFinish() { return services_.printerFinish(); }
 
 void TerminalPlatform::takeBack() {
   session_->takeBack();
@@ -312,41 +306,31 @@ console::ShellStatus TerminalPlatform::runShell(std::string_view commandLine) {
     if (poll(&p, 1, 0) > 0 && (p.revents & kGone)) sys::endAsHangUp();
     return Guard::interruptPending();
   };
-  const sys::ShellRun run = sys::runShellCommand(commandLine, ownDir_, hooks);
-  waiting_.insert(waiting_.end(), run.keysLeft.begin(), run.keysLeft.end());
-  takeBack();
-  return run.status;
-}
-
-console::ExecStatus TerminalPlatform::checkProgram(std::string_view file) {
-  return sys::checkExecutable(file);
-}
-
-console::ExecStatus TerminalPlatform::execProgram(std::string_view file) {
-  const console::ExecStatus check = sys::checkExecutable(file);
-  if (check != console::ExecStatus::Ok) return check;
-  // What was printed goes to the printer now: this program is over.
-  if (printer_.pending()) printer_.finish(heldWait());
-  left_.clear();  // they were this program's, not its starter's
-  removePicture();
-  session_->lend(-1, 0);
-  speaker_->release();
-  session_->guard().suspend();
-  const console::ExecStatus status = sys::execInPlace(file);
-  session_->guard().resume();
+  const console::ShellStatus status = services_.runShell(commandLine, hooks);
   takeBack();
   return status;
 }
 
+console::ExecStatus TerminalPlatform::checkProgram(std::string_view file) {
+  return services_.checkProgram(file);
+}
+
+console::ExecStatus TerminalPlatform::execProgram(std::string_view file) {
+  // The next program gets the terminal in its normal mode and the audio
+  // device free.
+  return services_.execProgram(file, {[this] {
+                                        removePicture();
+                                        session_->lend(-1, 0);
+                                        speaker_->release();
+                                      },
+                                      [this] { takeBack(); }});
+}
+
 void TerminalPlatform::close() {
   if (!session_ || session_->hold() == TerminalSession::Hold::Closed) return;
-  if (printer_.pending()) printer_.finish(heldWait());
   // The keys this program read and did not take wait for the one that
   // started it; those that are still in the terminal wait there anyway.
-  left_.insert(left_.end(), waiting_.begin(), waiting_.end());
-  waiting_.clear();
-  sys::handBackKeys(left_);
-  left_.clear();
+  services_.endProgram();
   if (session_->hold() == TerminalSession::Hold::Lent) takeBack();
   draw();
   // No image outlives the program: what is left is the black screen.

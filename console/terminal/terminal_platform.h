@@ -10,7 +10,7 @@
 
 #include "console/audio/speaker_worker.h"
 #include "console/platform.h"
-#include "console/system/print_queue.h"
+#include "console/system/native_services.h"
 #include "console/terminal/frame_renderer.h"
 #include "console/terminal/key_translator.h"
 #include "console/terminal/pixel_picture.h"
@@ -76,9 +76,9 @@ class TerminalPlatform final : public console::Platform {
   // for later, a Break ends the wait.
   sys::WaitHooks heldWait();
 
-  std::string ownDir_;
+  // First, so that the signal guard outlives everything the platform holds.
+  sys::NativeServices services_;
   std::unique_ptr<audio::SpeakerWorker> speaker_;
-  sys::PrintQueue printer_;
   std::unique_ptr<TerminalSession> session_;
   Utf8Assembler utf8_;
   SequenceJoiner sequences_;
@@ -89,14 +89,6 @@ class TerminalPlatform final : public console::Platform {
   std::unique_ptr<console::Screen> latest_;
   std::unique_ptr<console::Screen> shown_;
   Shown state_ = Shown::Nothing;
-
-  bool breakPending_ = false;
-  // Keys read while a child was waited for, and those a command's programs
-  // left, handed out by the next collect.
-  std::vector<console::Key> waiting_;
-  // What the program left in the keyboard buffer, for the program that
-  // started it.
-  std::vector<console::Key> left_;
 };
 
 }  // namespace terminal

@@ -3,33 +3,15 @@
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 
+#include "console/system/clock.h"
+#include "console/system/write_all.h"
+
 namespace terminal {
-
-namespace {
-
-double nowSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-bool writeAll(int fd, std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<std::string> askTerminal(int inFd, int outFd, std::string_view query,
                                        double timeLimitSeconds,
@@ -53,10 +35,10 @@ std::optional<std::string> askTerminal(int inFd, int outFd, std::string_view que
   }
 
   std::string answer;
-  if (writeAll(outFd, query)) {
-    const double deadline = nowSeconds() + timeLimitSeconds;
+  if (sys::writeAll(outFd, query)) {
+    const double deadline = sys::monotonicSeconds() + timeLimitSeconds;
     while (!complete(answer)) {
-      const double left = deadline - nowSeconds();
+      const double left = deadline - sys::monotonicSeconds();
       if (left <= 0) break;
       pollfd p{inFd, POLLIN, 0};
       const int r = poll(&p, 1, static_cast<int>(std::ceil(left * 1000.0)));

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "console/screen.h"
+#include "console/system/signal_guard.h"
 #include "console/system/write_all.h"
 #include "console/terminal/terminal_colors.h"
 #include "console/terminal/true_color_description.h"

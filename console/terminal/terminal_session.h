@@ -1,14 +1,14 @@
 // The player's terminal for the life of a program: taking it into the
 // program's mode, lending it to another program and taking it back, and
-// giving it back for good, on every way out. Holds the signal guard, so that
-// even a fatal signal gives the terminal back.
+// giving it back for good, on every way out. It tells the signal guard (which
+// the platform's native services hold) how to give the terminal back, so that
+// even a fatal signal does.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "console/system/signal_guard.h"
 #include "console/terminal/frame_renderer.h"
 #include "console/terminal/terminal_caps.h"
 
@@ -83,8 +83,6 @@ class TerminalSession {
   // terminal row `row` (a line end when it is below the terminal).
   void close(int row);
 
-  sys::SignalGuard& guard() { return guard_; }
-
  private:
   struct ScreenDeleter {
     void operator()(::screen* s) const;
@@ -102,7 +100,6 @@ class TerminalSession {
   void setUpColors();
 
   QuietStderr quietStderr_{true};
-  sys::SignalGuard guard_;
   std::unique_ptr<::screen, ScreenDeleter> term_;
   std::unique_ptr<::_win_st, WindowDeleter> input_;
   Hold hold_ = Hold::Closed;

@@ -60,13 +60,13 @@ std::optional<CompiledDescription> CompiledDescription::compile(const std::strin
   const std::string file = pattern + "/source";
   std::ofstream(file) << source;
   const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
-  sys::ChildLaunch launch;
+  sys::ProcessStart launch;
   launch.program = tic;
   launch.args = {"tic", "-o", pattern, file};
   // TERM's own description may come from TERMINFO, TERMINFO_DIRS or ~/.terminfo.
-  launch.env = sys::environmentWithPath(path ? path : "/usr/bin:/bin");
+  launch.env = sys::environmentWith("PATH", path ? path : "/usr/bin:/bin");
   launch.stdinFd = launch.stdoutFd = launch.stderrFd = devNull;
-  launch.ownSession = true;
+  launch.group = sys::ProcessStart::Group::OwnSession;
   const sys::ChildResult r = sys::runChild(launch);
   if (devNull >= 0) close(devNull);
   if (r.startError != 0 || !WIFEXITED(r.waitStatus) || WEXITSTATUS(r.waitStatus) != 0) {

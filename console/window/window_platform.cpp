@@ -14,9 +14,6 @@
 #include <stdexcept>
 
 #include "console/system/clock.h"
-#include "console/system/keys_back.h"
-#include "console/system/own_directory.h"
-#include "console/system/programs.h"
 #include "console/window/protocol.h"
 
 namespace window {
@@ -33,6 +30,14 @@ bool isSeqPacketSocket(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_SEQPACKET;
 }
 
+// What a wait for a child asks: the keys are the child's while it runs, so
+// only an interrupt signal stops the wait.
+sys::WaitHooks childWait() {
+  sys::WaitHooks hooks;
+  hooks.breakRequested = [] { return sys::SignalGuard::interruptPending(); };
+  return hooks;
+}
+
 }  // namespace
 
 int windowFdFromEnvironment() {
@@ -45,7 +50,7 @@ int windowFdFromEnvironment() {
   return fd;
 }
 
-WindowPlatform::WindowPlatform(int fd) : channel_(fd), ownDir_(sys::executableDirectory()) {
+WindowPlatform::WindowPlatform(int fd) : services_(childWait), channel_(fd) {
   if (!isSeqPacketSocket(fd)) {
     throw std::runtime_error(std::string(kFdVariable) + " ei nimeä ikkunan yhteyttä");
   }
@@ -53,15 +58,9 @@ WindowPlatform::WindowPlatform(int fd) : channel_(fd), ownDir_(sys::executableDi
 
 WindowPlatform::~WindowPlatform() = default;
 
-void WindowPlatform::close() {
-  if (printer_.pending()) printer_.finish(childWait());
-  left_.insert(left_.end(), waiting_.begin(), waiting_.end());
-  waiting_.clear();
-  sys::handBackKeys(left_);
-  left_.clear();
-}
+void WindowPlatform::close() { services_.endProgram(); }
 
-void WindowPlatform::leaveKeys(const std::vector<console::Key>& keys) { left_ = keys; }
+void WindowPlatform::leaveKeys(const std::vector<console::Key>& keys) { services_.leaveKeys(keys); }
 
 void WindowPlatform::send(const std::vector<std::uint8_t>& message) {
   // The host has gone: the window was closed.
@@ -81,28 +80,24 @@ void WindowPlatform::take(const HostMessage& message, std::vector<console::Key>&
   if (const auto* key = std::get_if<KeyMessage>(&message)) {
     // Ctrl+C is the Break while a line is typed and the key code 3 elsewhere.
     if (lineTyped_ && key->key == console::Key(1, kCtrlC)) {
-      breakPending_ = true;
+      services_.noteBreak();
     } else {
       keys.push_back(key->key);
     }
   } else if (std::holds_alternative<BreakMessage>(message)) {
-    breakPending_ = true;
+    services_.noteBreak();
   } else {
     sys::endAsHangUp();
   }
 }
 
 void WindowPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& keys) {
-  if (!waiting_.empty()) {
-    for (auto& k : waiting_) keys.push_back(std::move(k));
-    waiting_.clear();
-    return;
-  }
+  if (services_.takeWaitingKeys(keys)) return;
   const std::size_t before = keys.size();
   const double deadline = monotonicSeconds() + maxSeconds;
   for (;;) {
     sys::SignalGuard::drainWake();
-    if (breakPending_ || sys::SignalGuard::interruptPending()) return;
+    if (services_.breakWaiting()) return;
     // Once a key is there, only what has already arrived is taken with it.
     const int waitMs = keys.size() > before ? 0 : sys::pollTimeoutMs(deadline - monotonicSeconds());
     if (waitMs != 0) {
@@ -130,16 +125,11 @@ void WindowPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& k
   }
 }
 
-bool WindowPlatform::takeBreak() {
-  const bool interrupted = sys::SignalGuard::takeInterrupt();
-  const bool pending = breakPending_;
-  breakPending_ = false;
-  return pending || interrupted;
-}
+bool WindowPlatform::takeBreak() { return services_.takeBreak(); }
 
-double WindowPlatform::monotonicSeconds() { return sys::monotonicSeconds(); }
+double WindowPlatform::monotonicSeconds() { return services_.monotonicSeconds(); }
 
-double WindowPlatform::secondsSinceMidnight() { return sys::secondsSinceMidnight(); }
+double WindowPlatform::secondsSinceMidnight() { return services_.secondsSinceMidnight(); }
 
 void WindowPlatform::playTone(int hertz, double seconds) {
   const double us = std::clamp(seconds * 1e6, 0.0, 4294967295.0);
@@ -149,40 +139,25 @@ void WindowPlatform::playTone(int hertz, double seconds) {
 void WindowPlatform::bell() { send(encodeBell()); }
 
 console::PrinterStatus WindowPlatform::printerWrite(std::string_view bytes) {
-  return printer_.write(bytes);
+  return services_.printerWrite(bytes);
 }
 
-console::PrinterStatus WindowPlatform::printerFinish() { return printer_.finish(childWait()); }
-
-sys::WaitHooks WindowPlatform::childWait() {
-  sys::WaitHooks hooks;
-  hooks.breakRequested = [] { return sys::SignalGuard::interruptPending(); };
-  return hooks;
-}
+console::PrinterStatus WindowPlatform::printerFinish() { return services_.printerFinish(); }
 
 console::ShellStatus WindowPlatform::runShell(std::string_view commandLine) {
-  const sys::ShellRun run = sys::runShellCommand(commandLine, ownDir_, childWait());
-  waiting_.insert(waiting_.end(), run.keysLeft.begin(), run.keysLeft.end());
+  const console::ShellStatus status = services_.runShell(commandLine, childWait());
   // The command drew in the window: the next frame is sent whole again.
   sent_.reset();
-  return run.status;
+  return status;
 }
 
 console::ExecStatus WindowPlatform::checkProgram(std::string_view file) {
-  return sys::checkExecutable(file);
+  return services_.checkProgram(file);
 }
 
 console::ExecStatus WindowPlatform::execProgram(std::string_view file) {
-  const console::ExecStatus check = sys::checkExecutable(file);
-  if (check != console::ExecStatus::Ok) return check;
-  // What was printed goes to the printer now: this program is over. The
-  // connection stays open across the exec for the program that follows.
-  if (printer_.pending()) printer_.finish(childWait());
-  left_.clear();  // they were this program's, not its starter's
-  guard_.suspend();
-  const console::ExecStatus status = sys::execInPlace(file);
-  guard_.resume();
-  return status;
+  // The connection stays open across the exec for the program that follows.
+  return services_.execProgram(file);
 }
 
 }  // namespace window

@@ -1,15 +1,14 @@
 // The emulated PC in the window of the window host: the program sends its
 // frames, tones and bell over the inherited connection and reads its keys
-// from it. The printer, the shell, exec and the signals are the system
-// layer's, as for every native platform.
+// from it. The printer, the shell, exec and the signals are the native
+// services', as for every native platform.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "console/platform.h"
-#include "console/system/print_queue.h"
-#include "console/system/signal_guard.h"
+#include "console/system/native_services.h"
 #include "console/window/channel.h"
 #include "console/window/protocol.h"
 
@@ -24,7 +23,8 @@ class WindowPlatform final : public console::Platform {
   WindowPlatform(const WindowPlatform&) = delete;
   WindowPlatform& operator=(const WindowPlatform&) = delete;
 
-  // Hands over what was printed (at the end of the program).
+  // Hands over what was printed, and the keys left to the program that
+  // started this one (at the end of the program).
   void close();
 
   void present(const console::Screen& screen) override;
@@ -45,23 +45,12 @@ class WindowPlatform final : public console::Platform {
   void send(const std::vector<std::uint8_t>& message);
   // A key into `keys`, a Break noted, a hang-up ends the program.
   void take(const HostMessage& message, std::vector<console::Key>& keys);
-  // What a wait for a child asks: the keys are the child's while it runs,
-  // so only an interrupt signal stops the wait.
-  sys::WaitHooks childWait();
 
+  sys::NativeServices services_;
   Channel channel_;
-  sys::SignalGuard guard_;
-  sys::PrintQueue printer_;
-  std::string ownDir_;
   std::unique_ptr<console::Screen> sent_;  // the frame the host shows, if it is ours
   bool lineTyped_ = false;                 // the last frame showed line input
-  bool breakPending_ = false;
   std::vector<std::uint8_t> packet_;
-  // The keys a command's programs read and left, handed out by the next
-  // collect before anything still on the connection.
-  std::vector<console::Key> waiting_;
-  // What this program left in the keyboard buffer, for its starter.
-  std::vector<console::Key> left_;
 };
 
 // The descriptor that GRILLI_WINDOW_FD names, or -1 when it names none.

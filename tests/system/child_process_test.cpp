@@ -32,13 +32,13 @@ class ChildEnds : public testing::Test {
  protected:
   // A shell script in the test's directory, run there in a session of its
   // own; its processes write their ids next to it.
-  sys::ChildLaunch script(const std::string& body) {
+  sys::ProcessStart script(const std::string& body) {
     writeScript(dir_.path() / "child.sh",
                 "cd " + grilli::test::shellQuote(dir_.path()) + "\n" + body);
-    sys::ChildLaunch launch;
+    sys::ProcessStart launch;
     launch.program = "/bin/sh";
     launch.args = {"sh", (dir_.path() / "child.sh").string()};
-    launch.ownSession = true;
+    launch.group = sys::ProcessStart::Group::OwnSession;
     return launch;
   }
   pid_t pidOf(const std::string& name) const { return pidIn(dir_.path() / (name + ".pid")); }
@@ -49,7 +49,7 @@ class ChildEnds : public testing::Test {
 
 TEST_F(ChildEnds, TheTimeLimitEndsTheWaitWhenItRunsOut) {
   // The child would end by itself a second after the limit.
-  const sys::ChildLaunch launch = script("echo $$ > child.pid; exec sleep 2");
+  const sys::ProcessStart launch = script("echo $$ > child.pid; exec sleep 2");
   sys::WaitHooks hooks;
   hooks.timeLimitSeconds = 1;
   const sys::ChildResult r = sys::runChild(launch, hooks);
@@ -59,7 +59,7 @@ TEST_F(ChildEnds, TheTimeLimitEndsTheWaitWhenItRunsOut) {
 }
 
 TEST_F(ChildEnds, ChildThatIgnoresSigtermIsKilledAfterAShortGrace) {
-  const sys::ChildLaunch launch = script("trap '' TERM; echo $$ > child.pid; exec sleep 30");
+  const sys::ProcessStart launch = script("trap '' TERM; echo $$ > child.pid; exec sleep 30");
   sys::WaitHooks hooks;
   hooks.timeLimitSeconds = 0.2;
   const Clock::time_point start = Clock::now();
@@ -73,7 +73,7 @@ TEST_F(ChildEnds, ChildThatIgnoresSigtermIsKilledAfterAShortGrace) {
 
 TEST_F(ChildEnds, WhatTheChildStartedGoesWithItEvenWhenItIgnoresSigterm) {
   // The child ends at SIGTERM; the member it started does not.
-  const sys::ChildLaunch launch = script(
+  const sys::ProcessStart launch = script(
       "echo $$ > child.pid\n"
       "sh -c \"trap '' TERM; echo \\$\\$ > member.pid; exec sleep 30\" &\n"
       "wait");

@@ -35,10 +35,10 @@ class GuardedProgram : public testing::Test {
     if (program_ == 0) {
       setpgid(0, 0);
       sys::SignalGuard guard;
-      sys::ChildLaunch launch;
+      sys::ProcessStart launch;
       launch.program = "/bin/sh";
       launch.args = {"sh", "-c", "echo $$ > " + childPidFile() + "; " + body};
-      launch.ownSession = true;
+      launch.group = sys::ProcessStart::Group::OwnSession;
       sys::runChild(launch);
       _exit(0);
     }

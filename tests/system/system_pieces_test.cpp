@@ -247,7 +247,7 @@ TEST_F(ProgramFiles, FailingCommandStillRan) {
 TEST_F(ProgramFiles, WaitForAChildEndsAtABreakOrAtTheTimeLimit) {
   // The children end by themselves after a while: a wait that misses its
   // Break or its limit fails the test instead of hanging it.
-  sys::ChildLaunch launch;
+  sys::ProcessStart launch;
   launch.program = "/bin/sh";
   launch.args = {"sh", "-c", "exec sleep 10"};
   sys::WaitHooks hooks;
@@ -276,7 +276,7 @@ TEST_F(ProgramFiles, WaitForAChildEndsAtABreakOrAtTheTimeLimit) {
 }
 
 TEST_F(ProgramFiles, ChildThatCannotStartReportsItsError) {
-  sys::ChildLaunch launch;
+  sys::ProcessStart launch;
   launch.program = "/nonexistent/sh";
   launch.args = {"sh"};
   EXPECT_EQ(sys::runChild(launch).startError, ENOENT);

@@ -1,6 +1,5 @@
 #include "console/window/host/program_group.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -9,11 +8,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <vector>
 
+#include "console/system/process_start.h"
 #include "console/window/protocol.h"
-
-extern char** environ;
 
 namespace window {
 
@@ -21,27 +18,6 @@ namespace {
 
 constexpr int kKillWaitMs = 1000;
 constexpr int kGroupPollMs = 5;
-
-// argv and the environment built before fork, so the child only calls
-// what is safe between fork and exec.
-struct Launch {
-  std::vector<std::string> strings;
-  std::vector<char*> argv, envp;
-};
-
-Launch makeLaunch(const std::string& path, int fd) {
-  Launch l;
-  l.strings.push_back(path);
-  const std::string prefix = std::string(kFdVariable) + "=";
-  for (char** e = environ; *e; ++e) {
-    if (std::strncmp(*e, prefix.c_str(), prefix.size()) != 0) l.strings.emplace_back(*e);
-  }
-  l.strings.push_back(prefix + std::to_string(fd));
-  l.argv = {l.strings[0].data(), nullptr};
-  for (std::size_t i = 1; i < l.strings.size(); ++i) l.envp.push_back(l.strings[i].data());
-  l.envp.push_back(nullptr);
-  return l;
-}
 
 }  // namespace
 
@@ -60,49 +36,16 @@ std::optional<std::string> ProgramGroup::start(const std::string& path, int conn
   onExit_ = std::move(onExit);
   // Orphans of the group (a player whose game died) come to the host.
   prctl(PR_SET_CHILD_SUBREAPER, 1);
-  Launch launch = makeLaunch(path, connectionFd);
-  // The child reports a failed exec through this pipe; a successful exec
-  // closes it.
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return std::string("pipe: ") + std::strerror(errno);
-  const pid_t pid = fork();
-  if (pid < 0) {
-    const int err = errno;
-    close(report[0]);
-    close(report[1]);
-    return std::string("fork: ") + std::strerror(err);
-  }
-  if (pid == 0) {
-    setpgid(0, 0);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGCHLD}) {
-      sigaction(sig, &dfl, nullptr);
-    }
-    const int flags = fcntl(connectionFd, F_GETFD);
-    fcntl(connectionFd, F_SETFD, flags & ~FD_CLOEXEC);
-    execve(launch.argv[0], launch.argv.data(), launch.envp.data());
-    const int err = errno;
-    (void)!write(report[1], &err, sizeof err);
-    _exit(127);
-  }
-  setpgid(pid, pid);
-  close(report[1]);
-  int err = 0;
-  ssize_t n;
-  do {
-    n = read(report[0], &err, sizeof err);
-  } while (n < 0 && errno == EINTR);
-  close(report[0]);
-  leader_ = pid;
+  sys::ProcessStart launch;
+  launch.program = path;
+  launch.args = {path};
+  launch.env = sys::environmentWith(kFdVariable, std::to_string(connectionFd));
+  launch.keepOpen = {connectionFd};
+  launch.group = sys::ProcessStart::Group::OwnGroup;
+  const sys::StartedProcess started = sys::startProcess(launch);
+  if (started.pid < 0) return path + ": " + std::strerror(started.error);
+  leader_ = started.pid;
   reaper_ = std::thread([this] { reap(); });
-  if (n == static_cast<ssize_t>(sizeof err)) {
-    end(0);
-    return path + ": " + std::strerror(err);
-  }
   return std::nullopt;
 }
 

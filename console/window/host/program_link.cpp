@@ -5,23 +5,17 @@
 
 #include <cstdio>
 
+#include "console/system/own_directory.h"
+
 namespace window {
 
 namespace {
 
-std::string ownDirectory() {
-  char path[4096];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string dir(path, static_cast<std::size_t>(n));
-  const std::size_t slash = dir.rfind('/');
-  return slash == std::string::npos ? "." : dir.substr(0, slash);
-}
-
 // A program named without a directory is the one beside the host.
 std::string programPath(const std::string& program) {
   if (program.find('/') != std::string::npos) return program;
-  return ownDirectory() + "/" + program;
+  const std::string dir = sys::executableDirectory();
+  return (dir.empty() ? std::string(".") : dir) + "/" + program;
 }
 
 }  // namespace

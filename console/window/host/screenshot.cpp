@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 
 #include "console/render/png_file.h"
 #include "console/window/host/screenshot_path.h"
@@ -15,16 +17,6 @@
 namespace window {
 
 namespace {
-
-bool makeDirectories(const std::string& dir) {
-  for (std::size_t at = 1; at <= dir.size(); ++at) {
-    if (at == dir.size() || dir[at] == '/') {
-      const std::string part = dir.substr(0, at);
-      if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
-    }
-  }
-  return true;
-}
 
 std::string timeStamp() {
   const std::time_t now = std::time(nullptr);
@@ -67,7 +59,9 @@ Screenshot writeScreenshot(std::string dir, const std::string& stamp, const rend
     shot.nowhere = true;
     return shot;
   }
-  if (!makeDirectories(dir)) return shot;
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) return shot;
   const int dirFd = openDirectory(dir);
   if (dirFd < 0) return shot;
   const mode_t mode = fileMode(dirFd);

@@ -1,0 +1,104 @@
+#include "console/system/process_start.h"
+
+#include <signal.h>
+#include <spawn.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace sys {
+
+namespace {
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  out.reserve(strings.size() + 1);
+  for (std::string& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// The attributes and file actions of one start, given back on every way out.
+class Spawn {
+ public:
+  Spawn() {
+    attrOk_ = posix_spawnattr_init(&attr_) == 0;
+    actionsOk_ = posix_spawn_file_actions_init(&actions_) == 0;
+  }
+  ~Spawn() {
+    if (attrOk_) posix_spawnattr_destroy(&attr_);
+    if (actionsOk_) posix_spawn_file_actions_destroy(&actions_);
+  }
+  Spawn(const Spawn&) = delete;
+  Spawn& operator=(const Spawn&) = delete;
+
+  // 0, or the errno of the first step that failed.
+  int prepare(const ProcessStart& start) {
+    if (!attrOk_ || !actionsOk_) return ENOMEM;
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    if (const int err = posix_spawnattr_setsigdefault(&attr_, &all)) return err;
+    if (const int err = posix_spawnattr_setsigmask(&attr_, &none)) return err;
+    switch (start.group) {
+      case ProcessStart::Group::Inherited: break;
+      case ProcessStart::Group::OwnGroup:
+        flags |= POSIX_SPAWN_SETPGROUP;
+        if (const int err = posix_spawnattr_setpgroup(&attr_, 0)) return err;
+        break;
+      case ProcessStart::Group::OwnSession: flags |= POSIX_SPAWN_SETSID; break;
+    }
+    if (const int err = posix_spawnattr_setflags(&attr_, flags)) return err;
+    const int moves[][2] = {{start.stdinFd, 0}, {start.stdoutFd, 1}, {start.stderrFd, 2}};
+    for (const auto& [fd, target] : moves) {
+      if (fd < 0 || fd == target) continue;
+      if (const int err = posix_spawn_file_actions_adddup2(&actions_, fd, target)) return err;
+    }
+    // A descriptor put onto its own number loses its close-on-exec flag.
+    for (const int fd : start.keepOpen) {
+      if (const int err = posix_spawn_file_actions_adddup2(&actions_, fd, fd)) return err;
+    }
+    return 0;
+  }
+
+  const posix_spawnattr_t* attr() const { return &attr_; }
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+
+ private:
+  posix_spawnattr_t attr_{};
+  posix_spawn_file_actions_t actions_{};
+  bool attrOk_ = false;
+  bool actionsOk_ = false;
+};
+
+}  // namespace
+
+StartedProcess startProcess(const ProcessStart& start) {
+  Spawn spawn;
+  if (const int err = spawn.prepare(start)) return {-1, err};
+  std::vector<std::string> args = start.args;
+  std::vector<std::string> env = start.env;
+  if (args.empty()) args.push_back(start.program);
+  const std::vector<char*> argv = pointers(args);
+  const std::vector<char*> envp = pointers(env);
+  pid_t pid = -1;
+  // The C library's spawn waits for the exec and reports its failure here.
+  const int err = posix_spawn(&pid, start.program.c_str(), spawn.actions(), spawn.attr(),
+                              argv.data(), envp.data());
+  if (err != 0) return {-1, err};
+  return {pid, 0};
+}
+
+std::vector<std::string> environmentWith(std::string_view name, const std::string& value) {
+  const std::string entry = std::string(name) + "=";
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) {
+    if (std::string_view(*e).substr(0, entry.size()) != entry) env.emplace_back(*e);
+  }
+  env.push_back(entry + value);
+  return env;
+}
+
+}  // namespace sys

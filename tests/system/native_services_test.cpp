@@ -1,0 +1,83 @@
+// The native services every native platform holds: the Break from a key or
+// SIGINT, and the steps around an exec in their order.
+#include "console/system/native_services.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using grilli::test::readFile;
+using grilli::test::ScopedEnv;
+using grilli::test::TempDir;
+using grilli::test::writeScript;
+
+TEST(NativeServices, ABreakFromAKeyOrSigintIsTakenOnce) {
+  sys::NativeServices services([] { return sys::WaitHooks{}; });
+  EXPECT_FALSE(services.breakWaiting());
+  services.noteBreak();
+  EXPECT_TRUE(services.breakWaiting());
+  EXPECT_TRUE(services.takeBreak());
+  EXPECT_FALSE(services.takeBreak());
+  // The guard holds SIGINT for the program's loop: it ends nothing.
+  raise(SIGINT);
+  EXPECT_TRUE(services.breakWaiting());
+  EXPECT_TRUE(services.breakWaiting());  // looking leaves it there
+  EXPECT_TRUE(services.takeBreak());
+  EXPECT_FALSE(services.breakWaiting());
+}
+
+// A stand-in lp on PATH, which keeps the job; and files to exec.
+class NativeExec : public testing::Test {
+ protected:
+  NativeExec() {
+    writeScript(dir_.path() / "lp", "cat > \"$LP_JOB\"");
+    // Executable, but not a program the system can start.
+    std::ofstream(dir_.path() / "roska") << "\x7F"
+                                         << "ELF-not-really";
+    fs::permissions(dir_.path() / "roska", fs::perms::owner_all);
+  }
+
+  std::vector<std::string> steps_;
+  sys::NativeServices::ExecSteps recorded() {
+    return {[this] { steps_.push_back("release"); }, [this] { steps_.push_back("reclaim"); }};
+  }
+
+  TempDir dir_;
+  ScopedEnv path_{"PATH", dir_.path().string() + ":/usr/bin:/bin"};
+  ScopedEnv out_{"LP_JOB", (dir_.path() / "job").string()};
+  sys::NativeServices services_{[] { return sys::WaitHooks{}; }};
+};
+
+TEST_F(NativeExec, AFileThatCannotStartIsToldBeforeAnythingIsLetGo) {
+  EXPECT_EQ(services_.printerWrite("kesken\r\n"), console::PrinterStatus::Ok);
+  EXPECT_EQ(services_.execProgram((dir_.path() / "olematon").string(), recorded()),
+            console::ExecStatus::NotFound);
+  EXPECT_TRUE(steps_.empty());
+  // The program goes on, and its print job with it.
+  EXPECT_FALSE(fs::exists(dir_.path() / "job"));
+  services_.finishPrinting();
+  EXPECT_EQ(readFile(dir_.path() / "job"), "kesken\r\n");
+}
+
+TEST_F(NativeExec, AFailedExecHasPrintedLetGoAndTakenBack) {
+  EXPECT_EQ(services_.checkProgram((dir_.path() / "roska").string()), console::ExecStatus::Ok);
+  EXPECT_EQ(services_.printerWrite("tulostettu\r\n"), console::PrinterStatus::Ok);
+  EXPECT_EQ(services_.execProgram((dir_.path() / "roska").string(), recorded()),
+            console::ExecStatus::OtherFailure);
+  EXPECT_EQ(readFile(dir_.path() / "job"), "tulostettu\r\n");
+  EXPECT_EQ(steps_, (std::vector<std::string>{"release", "reclaim"}));
+  // The guard is back: SIGINT is a Break again, not the end.
+  raise(SIGINT);
+  EXPECT_TRUE(services_.takeBreak());
+}
+
+}  // namespace

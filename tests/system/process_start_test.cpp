@@ -1,0 +1,161 @@
+// Starting a child: its group and session, the signals it starts with
+// whatever this program has made of its own, and the descriptors it gets.
+#include "console/system/process_start.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Ends the child and reaps it; returns its wait status.
+int endChild(pid_t pid) {
+  kill(pid, SIGKILL);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return status;
+}
+
+// Everything written to the read end until the writers have gone.
+std::string readAll(int fd) {
+  std::string out;
+  char buffer[512];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return out;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+struct Pipe {
+  Pipe() { EXPECT_EQ(pipe2(fds, O_CLOEXEC), 0); }
+  ~Pipe() {
+    closeWrite();
+    close(fds[0]);
+  }
+  void closeWrite() {
+    if (fds[1] >= 0) close(fds[1]);
+    fds[1] = -1;
+  }
+  int fds[2] = {-1, -1};
+};
+
+sys::ProcessStart shell(const std::string& script) {
+  sys::ProcessStart start;
+  start.program = "/bin/sh";
+  start.args = {"sh", "-c", script};
+  return start;
+}
+
+TEST(ProcessStart, TheChildsGroupAndSession) {
+  using Group = sys::ProcessStart::Group;
+  const struct {
+    Group group;
+    bool leadsGroup, leadsSession;
+  } cases[] = {
+      {Group::Inherited, false, false},
+      {Group::OwnGroup, true, false},
+      {Group::OwnSession, true, true},
+  };
+  for (const auto& c : cases) {
+    sys::ProcessStart start = shell("exec sleep 100000");
+    start.group = c.group;
+    const sys::StartedProcess child = sys::startProcess(start);
+    ASSERT_GT(child.pid, 0) << child.error;
+    EXPECT_EQ(getpgid(child.pid) == child.pid, c.leadsGroup) << static_cast<int>(c.group);
+    EXPECT_EQ(getpgid(child.pid) == getpgrp(), !c.leadsGroup) << static_cast<int>(c.group);
+    EXPECT_EQ(getsid(child.pid) == child.pid, c.leadsSession) << static_cast<int>(c.group);
+    endChild(child.pid);
+  }
+}
+
+TEST(ProcessStart, TheChildStartsWithDefaultSignalsAndNoneBlocked) {
+  struct sigaction ignore {
+  }, oldInt{}, oldPipe{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &oldInt);
+  sigaction(SIGPIPE, &ignore, &oldPipe);
+  sigset_t blocked, before;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  sigaddset(&blocked, SIGTERM);
+  sigprocmask(SIG_BLOCK, &blocked, &before);
+
+  Pipe out;
+  sys::ProcessStart start = shell("exec grep -E '^Sig(Blk|Ign)' /proc/self/status");
+  start.stdoutFd = out.fds[1];
+  const sys::StartedProcess child = sys::startProcess(start);
+
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGPIPE, &oldPipe, nullptr);
+  ASSERT_GT(child.pid, 0) << child.error;
+  out.closeWrite();
+  // The signals between 31 and SIGRTMIN are the C library's own, which its
+  // spawn may leave ignored; a program never sees them.
+  std::uint64_t libraryOwn = 0;
+  for (int sig = 32; sig < SIGRTMIN; ++sig) libraryOwn |= std::uint64_t{1} << (sig - 1);
+  std::istringstream shown(readAll(out.fds[0]));
+  std::string name;
+  std::string mask;
+  int lines = 0;
+  while (shown >> name >> mask) {
+    ++lines;
+    EXPECT_EQ(std::stoull(mask, nullptr, 16) & ~libraryOwn, 0u) << name << " " << mask;
+  }
+  EXPECT_EQ(lines, 2);
+  int status = 0;
+  waitpid(child.pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(ProcessStart, DescriptorsKeptOpenAndStandardOnesMoved) {
+  Pipe named, out;
+  const std::string fd = std::to_string(named.fds[1]);
+  // Close-on-exec here: only a descriptor kept open reaches the child.
+  for (const bool kept : {false, true}) {
+    sys::ProcessStart start = shell("echo named >&" + fd + " 2>/dev/null; echo out");
+    if (kept) start.keepOpen = {named.fds[1]};
+    start.stdoutFd = out.fds[1];
+    const sys::StartedProcess child = sys::startProcess(start);
+    ASSERT_GT(child.pid, 0) << child.error;
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+  }
+  named.closeWrite();
+  out.closeWrite();
+  EXPECT_EQ(readAll(named.fds[0]), "named\n");
+  EXPECT_EQ(readAll(out.fds[0]), "out\nout\n");
+}
+
+TEST(ProcessStart, AFileThatCannotRunIsAnErrorAndNoChild) {
+  const struct {
+    const char* program;
+    int error;
+  } cases[] = {
+      {"/nonexistent/program", ENOENT},
+      {"/etc/passwd", EACCES},
+      {"/", EACCES},
+  };
+  for (const auto& c : cases) {
+    sys::ProcessStart start;
+    start.program = c.program;
+    const sys::StartedProcess child = sys::startProcess(start);
+    EXPECT_EQ(child.pid, -1) << c.program;
+    EXPECT_EQ(child.error, c.error) << c.program;
+  }
+  // Nothing was left to reap.
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+}  // namespace
