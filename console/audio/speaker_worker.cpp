@@ -1,5 +1,7 @@
 #include "console/audio/speaker_worker.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -98,6 +100,9 @@ void SpeakerWorker::run() {
   }
   lock.unlock();
   speaker.reset();
+  // SDL keeps its error text for this thread in storage of the thread's own,
+  // which only SDL's threads free at their end.
+  SDL_TLSCleanup();
 }
 
 }  // namespace audio
