@@ -269,8 +269,14 @@ const grilliPage = (() => {
     return (text ? 2 : 0) + (cursor ? 1 : 0);
   }
 
+  // The frame counter, or the one the browser tests fix.
+  function vgaFrameNow() {
+    const fixed = fixedVgaFrame();
+    return fixed >= 0 ? fixed : Math.floor(performance.now() / 1000 * blink.rate);
+  }
+
   function flip() {
-    const frame = Math.floor(performance.now() / 1000 * blink.rate);
+    const frame = vgaFrameNow();
     const kept = phases[phaseAt(frame)];
     if (kept) {
       if (canvas.width !== kept.width || canvas.height !== kept.height) {
@@ -289,7 +295,8 @@ const grilliPage = (() => {
     // The next change of the picture: the cursor's half period when it
     // blinks, else the characters'.
     const period = blink.cursor ? 8 : 16;
-    const next = (Math.floor(frame / period) + 1) * period;
+    const clockFrame = Math.floor(performance.now() / 1000 * blink.rate);
+    const next = (Math.floor(clockFrame / period) + 1) * period;
     const ms = next / blink.rate * 1000 - performance.now();
     blinkTimer = setTimeout(flip, Math.max(1, ms + 1));
   }
@@ -297,7 +304,7 @@ const grilliPage = (() => {
   function startBlink(text, cursor, rate) {
     stopBlink();
     blink = {text, cursor, rate};
-    const kept = phases[phaseAt(Math.floor(performance.now() / 1000 * rate))];
+    const kept = phases[phaseAt(vgaFrameNow())];
     if (kept) {
       // The whole new screen first, then only what blinks.
       blinkRect = null;

@@ -40,8 +40,7 @@ void WebPlatform::draw() {
   drawn_ = true;
   const bool text = console::hasBlinkingText(*latest_);
   const bool cursor = latest_->mode == console::ScreenMode::Text && latest_->cursorVisible;
-  const double fixed = page::fixedVgaFrame();
-  if ((!text && !cursor) || fixed >= 0) {
+  if (!text && !cursor) {
     render::renderScreen(*latest_, phaseNow(), frame_);
     page::showFrame(frame_.rgba.data(), frame_.width, frame_.height);
     return;
