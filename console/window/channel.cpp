@@ -58,7 +58,8 @@ Channel::Send Channel::trySend(std::span<const std::uint8_t> message) {
 }
 
 Channel::Receive Channel::receive(int timeoutMs, std::size_t maxBytes,
-                                  std::vector<std::uint8_t>& message) {
+                                  std::vector<std::uint8_t>& message, std::size_t* packetBytes) {
+  if (packetBytes) *packetBytes = 0;
   pollfd p{fd_, POLLIN, 0};
   for (;;) {
     const int ready = poll(&p, 1, timeoutMs);
@@ -66,11 +67,13 @@ Channel::Receive Channel::receive(int timeoutMs, std::size_t maxBytes,
     if (ready == 0) return Receive::Timeout;
     if (errno != EINTR) return Receive::Closed;
   }
-  // One byte more than allowed tells a packet that is too long.
+  // One byte more than allowed tells a packet that is too long; MSG_TRUNC
+  // has the kernel say how long it was.
   message.resize(maxBytes + 1);
   for (;;) {
-    const ssize_t n = recv(fd_, message.data(), message.size(), MSG_DONTWAIT);
+    const ssize_t n = recv(fd_, message.data(), message.size(), MSG_DONTWAIT | MSG_TRUNC);
     if (n > 0) {
+      if (packetBytes) *packetBytes = static_cast<std::size_t>(n);
       if (static_cast<std::size_t>(n) > maxBytes) {
         message.clear();
         return Receive::TooLong;

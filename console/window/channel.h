@@ -36,7 +36,10 @@ class Channel {
   // Waits up to `timeoutMs` (negative: without limit, 0: not at all) for one
   // message and puts it in `message`. `Closed` once every other end has been
   // closed; `TooLong` for a packet above `maxBytes` (it is dropped).
-  Receive receive(int timeoutMs, std::size_t maxBytes, std::vector<std::uint8_t>& message);
+  // `packetBytes`, when given, is set to the size of the packet read, the one
+  // that was too long included.
+  Receive receive(int timeoutMs, std::size_t maxBytes, std::vector<std::uint8_t>& message,
+                  std::size_t* packetBytes = nullptr);
 
   // No more sending or receiving; the peers see the end of the connection.
   void shutdown();

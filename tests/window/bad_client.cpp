@@ -1,7 +1,8 @@
 // A broken program for the window tests: it sends one good frame with a text
-// on it, then a packet that is no message, and waits for the host to end
-// the connection.
+// on it, then a packet that is no message (GRILLI_BAD_PACKET_BYTES long when
+// that is set), and waits for the host to end the connection.
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 #include <vector>
 
@@ -19,7 +20,11 @@ int main() {
     screen.at(1, static_cast<int>(i) + 1) = {static_cast<std::uint8_t>(kText[i]), 14};
   }
   channel.send(window::encodeFrame(screen));
-  channel.send(std::vector<std::uint8_t>{1, 0, 1, 0, 0xDE, 0xAD});
+  if (const char* size = std::getenv("GRILLI_BAD_PACKET_BYTES")) {
+    channel.send(std::vector<std::uint8_t>(std::strtoul(size, nullptr, 10), 0xEE));
+  } else {
+    channel.send(std::vector<std::uint8_t>{1, 0, 1, 0, 0xDE, 0xAD});
+  }
   std::vector<std::uint8_t> packet;
   for (int i = 0; i < 100; ++i) {
     if (channel.receive(100, window::maxMessageBytes(), packet) ==

@@ -197,11 +197,14 @@ TEST_F(ChannelTest, NothingWaitingTimesOut) {
 }
 
 TEST_F(ChannelTest, APacketAboveTheLimitIsTooLongAndTheNextStillArrives) {
-  ASSERT_EQ(program_->send(Bytes(100, 1)), Channel::Send::Sent);
+  ASSERT_EQ(program_->send(Bytes(1000, 1)), Channel::Send::Sent);
   ASSERT_EQ(program_->send(encodeBell()), Channel::Send::Sent);
-  EXPECT_EQ(host_->receive(1000, 99, got_), Channel::Receive::TooLong);
-  ASSERT_EQ(host_->receive(1000, 99, got_), Channel::Receive::Message);
+  std::size_t size = 0;
+  EXPECT_EQ(host_->receive(1000, 99, got_, &size), Channel::Receive::TooLong);
+  EXPECT_EQ(size, 1000u);  // the whole packet's, though only 100 bytes were read
+  ASSERT_EQ(host_->receive(1000, 99, got_, &size), Channel::Receive::Message);
   EXPECT_EQ(got_, encodeBell());
+  EXPECT_EQ(size, encodeBell().size());
 }
 
 TEST_F(ChannelTest, AnEmptyPacketIsAMessageThatNoDecoderTakes) {

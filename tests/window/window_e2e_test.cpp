@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "console/render/png_file.h"
 #include "console/render/render.h"
+#include "console/window/protocol.h"
 #include "content/picture.h"
 #include "game/sabotage.h"
 #include "tests/e2e/required_tools.h"
@@ -492,6 +493,18 @@ TEST_F(WindowE2E, AMalformedMessageDisconnectsTheProgramAndKeepsTheLastGoodFrame
   EXPECT_TRUE(yellow);
   s.keys({"Return"});
   EXPECT_EQ(s.waitExit(), 0);  // the broken program's own status
+}
+
+TEST_F(WindowE2E, AnOversizedMessageIsOneLineThatSaysItsSize) {
+  const std::size_t size = window::maxMessageBytes() + 1000;
+  WindowSession s({GRILLI_BAD_CLIENT}, {"GRILLI_BAD_PACKET_BYTES=" + std::to_string(size)});
+  ASSERT_TRUE(s.waitForText("VIIMEINEN HYVA KUVA")) << s.screen();
+  ASSERT_TRUE(titleSaysAKeyCloses(s)) << s.title();
+  const std::string err = s.stderrText();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find("(" + std::to_string(size) + " tavua)"), std::string::npos) << err;
+  s.keys({"Return"});
+  EXPECT_EQ(s.waitExit(), 0);
 }
 
 // The speaker sounds in the host: SDL's disk driver writes what it plays.

@@ -50,8 +50,9 @@ void ConnectionReader::deliver(ProgramMessage message, std::size_t bytes) {
 
 void ConnectionReader::run() {
   std::vector<std::uint8_t> packet;
+  std::size_t packetBytes = 0;
   for (;;) {
-    const Channel::Receive got = channel_.receive(-1, maxMessageBytes(), packet);
+    const Channel::Receive got = channel_.receive(-1, maxMessageBytes(), packet, &packetBytes);
     if (got == Channel::Receive::Timeout) continue;
     if (got == Channel::Receive::Message) {
       if (auto message = decodeProgramMessage(packet)) {
@@ -63,7 +64,7 @@ void ConnectionReader::run() {
       // The last good frame stays on the screen; the program sees the end of
       // the connection as a hang-up.
       std::fprintf(stderr, "window: ohjelman viesti ei kelpaa (%zu tavua), yhteys katkaistu\n",
-                   packet.size());
+                   packetBytes);
       channel_.shutdown();
     }
     std::lock_guard lock(mutex_);
