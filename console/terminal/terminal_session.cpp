@@ -68,22 +68,6 @@ std::string cursorTo(int row, int col) {
   return cup.empty() ? std::string() : withoutPadding(tiparm(cup.c_str(), row, col));
 }
 
-void QuietStderr::hide() {
-  if (saved_ >= 0 || (onlyTerminal_ && !isatty(STDERR_FILENO))) return;
-  const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (devNull < 0) return;
-  saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-  if (saved_ >= 0) dup2(devNull, STDERR_FILENO);
-  ::close(devNull);
-}
-
-void QuietStderr::show() {
-  if (saved_ < 0) return;
-  dup2(saved_, STDERR_FILENO);
-  ::close(saved_);
-  saved_ = -1;
-}
-
 void TerminalSession::ScreenDeleter::operator()(::screen* s) const { delscreen(s); }
 void TerminalSession::WindowDeleter::operator()(::_win_st* w) const { delwin(w); }
 

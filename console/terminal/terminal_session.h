@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/system/quiet_stderr.h"
 #include "console/terminal/frame_renderer.h"
 #include "console/terminal/terminal_caps.h"
 
@@ -19,22 +20,7 @@ struct _win_st;
 
 namespace terminal {
 
-// Standard error to /dev/null while it lives, so that nothing written there
-// lands on the screen; back on destruction. `onlyTerminal`: leave a standard
-// error that is not the terminal as it is (a log keeps what it gets).
-class QuietStderr {
- public:
-  explicit QuietStderr(bool onlyTerminal = false) : onlyTerminal_(onlyTerminal) { hide(); }
-  ~QuietStderr() { show(); }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-  void hide();
-  void show();
-
- private:
-  bool onlyTerminal_;
-  int saved_ = -1;
-};
+using sys::QuietStderr;
 
 class TerminalSession {
  public:

@@ -532,11 +532,18 @@ TEST_F(WindowE2E, AProgramThatCannotStartIsOneLineAndStatus2) {
 
 TEST(WindowHost, WithoutADisplayItSaysSoInOneLineAndFails) {
   unsetenv("DISPLAY");
-  WindowSession s({}, {"SDL_VIDEODRIVER=x11"});
-  EXPECT_EQ(s.waitExit(), GRILLI_WINDOW_NO_DISPLAY);
-  const std::string err = s.stderrText();
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  EXPECT_TRUE(s.processes().empty()) << processList(s);
+  unsetenv("WAYLAND_DISPLAY");
+  // SDL left to choose falls back to a driver that shows nothing; a display
+  // that names no server is no display either.
+  for (const std::vector<std::string>& env :
+       std::vector<std::vector<std::string>>{{"SDL_VIDEODRIVER=x11"}, {}, {"DISPLAY=:999"}}) {
+    const std::string what = env.empty() ? "nothing set" : env[0];
+    WindowSession s({}, env);
+    EXPECT_EQ(s.waitExit(), GRILLI_WINDOW_NO_DISPLAY) << what;
+    const std::string err = s.stderrText();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << what << ": " << err;
+    EXPECT_TRUE(s.processes().empty()) << what << ": " << processList(s);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/render/render.h"
+#include "console/system/quiet_stderr.h"
 #include "console/window/host/blink_schedule.h"
 #include "console/window/host/host_keys.h"
 #include "console/window/host/host_shutdown.h"
@@ -20,6 +21,7 @@
 #include "console/window/host/timing_log.h"
 #include "console/window/host/title_notices.h"
 #include "console/window/host/tone_player.h"
+#include "console/window/host/video_driver.h"
 #include "console/window/host/window_view.h"
 #include "console/window/host/x_wake_ups.h"
 
@@ -193,8 +195,25 @@ bool Host::openWindow() {
   setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   dropWakeUpsForGoneWindows();
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+  // The drivers SDL tries on its way speak of the displays that are not
+  // there (libwayland without a runtime directory); the one line below says
+  // what matters.
+  int init = 0;
+  {
+    const sys::QuietStderr quiet;
+    init = SDL_Init(SDL_INIT_VIDEO);
+  }
+  if (init != 0) {
     std::fprintf(stderr, "window: ei näyttöä, jolle avata ikkuna (%s)\n", SDL_GetError());
+    return false;
+  }
+  // With no display SDL falls back to a driver that draws into memory: the
+  // game would run where nobody sees it.
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      !videoDriverShowsWindow(driver ? driver : "", std::getenv("SDL_VIDEODRIVER"))) {
+    std::fprintf(stderr, "window: ei näyttöä, jolle avata ikkuna (SDL:n ajuri %s ei näytä sitä)\n",
+                 driver ? driver : "?");
+    SDL_Quit();
     return false;
   }
   try {
