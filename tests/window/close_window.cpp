@@ -1,14 +1,18 @@
-// close_window WINDOW_ID: asks an X11 window to close, as its close button
-// does (a WM_DELETE_WINDOW message), for the tests under Xvfb, which have no
-// window manager to press the button.
+// close_window [--destroy | --kill] WINDOW_ID: asks an X11 window to close,
+// as its close button does (a WM_DELETE_WINDOW message), for the tests under
+// Xvfb, which have no window manager to press the button. --destroy destroys
+// the window from this client instead, and --kill breaks its owner's
+// connection to the server, as xkill does.
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: close_window WINDOW_ID\n");
+  const std::string how = argc == 3 ? argv[1] : "";
+  if ((argc != 2 && argc != 3) || (argc == 3 && how != "--destroy" && how != "--kill")) {
+    std::fprintf(stderr, "usage: close_window [--destroy | --kill] WINDOW_ID\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -16,7 +20,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "close_window: no display\n");
     return 1;
   }
-  const Window window = std::strtoul(argv[1], nullptr, 0);
+  const Window window = std::strtoul(argv[argc - 1], nullptr, 0);
+  if (!how.empty()) {
+    if (how == "--kill") {
+      XKillClient(display, window);
+    } else {
+      XDestroyWindow(display, window);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+  }
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;

@@ -324,6 +324,22 @@ TEST_F(WindowE2E, ClosingTheWindowMidGameLeavesNoProcessBehind) {
   }
 }
 
+// The display going from under the host ends the game as closing the
+// window does: the hang-up, and the program's own status.
+TEST_F(WindowE2E, AWindowDestroyedOrAConnectionBrokenIsAHangUp) {
+  for (const bool kill : {false, true}) {
+    WindowSession s({"keski.PEL"});
+    ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
+    if (kill) {
+      s.killXClient();
+    } else {
+      s.destroyWindow();
+    }
+    EXPECT_EQ(s.waitExit(), 128 + SIGHUP) << (kill ? "xkill: " : "destroyed: ") << s.stderrText();
+    EXPECT_TRUE(s.processes().empty()) << processList(s);
+  }
+}
+
 TEST_F(WindowE2E, TheWindowKeepsTheCreditsAfterEscUntilAKey) {
   WindowSession s({"keski.PEL"});
   ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();

@@ -176,6 +176,8 @@ void WindowSession::type(const std::string& utf8) {
 }
 
 void WindowSession::closeWindow() { runCommand({GRILLI_CLOSE_WINDOW, windowId()}); }
+void WindowSession::destroyWindow() { runCommand({GRILLI_CLOSE_WINDOW, "--destroy", windowId()}); }
+void WindowSession::killXClient() { runCommand({GRILLI_CLOSE_WINDOW, "--kill", windowId()}); }
 
 std::optional<render::Frame> WindowSession::screenshot() {
   const std::string file = home_ + "/shot.png";

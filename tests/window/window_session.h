@@ -48,6 +48,10 @@ class WindowSession {
   void keysAtOnce(const std::vector<std::string>& names);
   // As the close button of a window manager does.
   void closeWindow();
+  // Another client destroys the window; the host's connection to the X
+  // server is broken (as xkill does).
+  void destroyWindow();
+  void killXClient();
   // The window's pixels as they are on the display.
   std::optional<render::Frame> screenshot();
 

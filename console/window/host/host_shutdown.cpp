@@ -8,8 +8,6 @@ namespace window {
 
 namespace {
 
-// How long the programs get to end by themselves after the window closes.
-constexpr int kHangUpGraceMs = 2000;
 constexpr auto kSoundAtEnd = std::chrono::milliseconds(3000);
 
 }  // namespace

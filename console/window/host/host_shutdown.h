@@ -12,6 +12,9 @@
 
 namespace window {
 
+// How long the programs get to end by themselves after the window closes.
+inline constexpr int kHangUpGraceMs = 2000;
+
 // Returns the first program's exit status.
 int shutDownHost(ProgramLink& programs, std::unique_ptr<WindowView>& view, TonePlayer& speaker,
                  bool programEnded);

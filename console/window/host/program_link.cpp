@@ -49,13 +49,17 @@ ConnectionReader::Inbox ProgramLink::take() {
   return inbox;
 }
 
-int ProgramLink::hangUp(int graceMs) {
+int ProgramLink::hangUpAndLeave(int graceMs) {
   // Closing the window while a program runs is a hang-up for it.
-  if (programs_.running()) {
-    channel_->trySend(encodeHostMessage(HangUpMessage{}));
+  if (channel_) {
+    if (programs_.running()) channel_->trySend(encodeHostMessage(HangUpMessage{}));
+    channel_->shutdown();
   }
-  channel_->shutdown();
-  const int status = programs_.end(graceMs);
+  return programs_.end(graceMs);
+}
+
+int ProgramLink::hangUp(int graceMs) {
+  const int status = hangUpAndLeave(graceMs);
   reader_.reset();
   return status;
 }

@@ -36,6 +36,9 @@ class ProgramLink {
   // still runs, `graceMs` for the programs to end by themselves, then the
   // signals. Returns the first program's exit status.
   int hangUp(int graceMs);
+  // The same without waiting for the connection's reading thread, which may
+  // be held in the display that has gone: for an end that exits at once.
+  int hangUpAndLeave(int graceMs);
 
  private:
   std::unique_ptr<Channel> channel_;

@@ -39,6 +39,10 @@ constexpr auto kNoticeShown = std::chrono::seconds(6);
 
 // What the host is doing, for one run: the glue between the window, the
 // programs, the keys, the speaker and the blink.
+// The programs of the one host, for the end that comes when the display
+// breaks under it.
+ProgramLink* liveLink = nullptr;
+
 class Host {
  public:
   Host(const HostOptions& options, Clock::time_point start)
@@ -195,6 +199,13 @@ bool Host::openWindow() {
   setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   dropWakeUpsForGoneWindows();
+  endWithTheDisplay(
+      [] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+      },
+      [] { return liveLink ? liveLink->hangUpAndLeave(kHangUpGraceMs) : kNoDisplay; });
   // The drivers SDL tries on its way speak of the displays that are not
   // there (libwayland without a runtime directory); the one line below says
   // what matters.
@@ -229,6 +240,7 @@ bool Host::openWindow() {
 }
 
 int Host::run() {
+  liveLink = &programs_;
   if (!openWindow()) return kNoDisplay;
   wakeEvent_ = SDL_RegisterEvents(1);
   if (!programs_.start(options_.program, wakeEvent_)) {

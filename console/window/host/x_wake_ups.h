@@ -13,6 +13,16 @@ namespace window {
 // nothing left to wake, so the error means nothing.
 bool isWakeUpForGoneWindow(int errorCode, int requestCode);
 
+// What the host does when its display goes from under it, where Xlib would
+// end it with status 1: `windowGone` when another client destroyed the
+// window (a BadWindow that is no wake-up), which must only ask the main loop
+// to end as a closed window does; `connectionLost` when the connection to
+// the X server broke (xkill, the server's end), which ends the programs with
+// the hang-up and gives their status, with which the host exits at once:
+// nothing of the display can be used any more. Called once, before SDL
+// starts its video.
+void endWithTheDisplay(void (*windowGone)(), int (*connectionLost)());
+
 // Drops those errors and hands every other to Xlib's own handler. Called
 // before SDL starts its video: SDL puts its own handler in front while the
 // window is open and gives back the one it found when it ends, and the last
