@@ -22,6 +22,7 @@ const grilliPage = (() => {
   const test = window.grilliTest || null;
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', {alpha: false});
+  const screenText = document.getElementById('screen-text');
   const events = [];
   let wake = null;
   let ended = false;  // no program is left to read keys
@@ -45,10 +46,18 @@ const grilliPage = (() => {
     if (wake) wake();
   }
 
+  // Ctrl+C and Ctrl+Insert copy the screen's text while some of it is
+  // selected; otherwise they are the PC's keys.
+  function copiesSelection(e) {
+    if (!e.ctrlKey || !['c', 'C', 'Insert'].includes(e.key)) return false;
+    const selection = window.getSelection();
+    return !selection.isCollapsed && screenText && screenText.contains(selection.anchorNode);
+  }
+
   function onKeyDown(e) {
     // With no program left the keys are the browser's again (the status
     // line's link among them).
-    if (ended || browserKeeps(e)) return;
+    if (ended || browserKeeps(e) || copiesSelection(e)) return;
     // A phone's keyboard names no key (229, "Unidentified") and types into
     // the text input instead; its text arrives as input events.
     if (e.isComposing || e.keyCode === 229 || e.key === 'Unidentified') return;
@@ -87,7 +96,11 @@ const grilliPage = (() => {
     // The keys and the text input keep the focus (and the device's keyboard
     // stays up); anywhere else the screen takes the keys.
     if (keysPanel && keysPanel.contains(e.target)) return;
-    if (e.target !== typing) canvas.focus();
+    // Over the screen a drag selects its text; a click gives it the keys.
+    if (e.target !== typing && e.target !== screenText) canvas.focus();
+  });
+  window.addEventListener('click', (e) => {
+    if (e.target === screenText && window.getSelection().isCollapsed) canvas.focus();
   });
   // Browsers allow sound when a touch ends, not when it begins.
   window.addEventListener('pointerup', unlockAudio);
@@ -323,8 +336,24 @@ const grilliPage = (() => {
   // Hidden from the eye but there for a screen reader, and for selecting and
   // copying: the screen's rows, or the page's words for the picture. What is
   // new on the screen is announced, politely.
-  const screenText = document.getElementById('screen-text');
   const news = document.getElementById('news');
+  // The text lies over the canvas cell over cell: rows as high as the
+  // canvas's rows, characters stretched to its columns.
+  const measure = document.createElement('canvas').getContext('2d');
+  function fitText() {
+    if (!screenText) return;
+    const rowHeight = canvas.clientHeight / 25;
+    if (!(rowHeight > 0)) return;
+    screenText.style.fontSize = `${rowHeight}px`;
+    screenText.style.lineHeight = `${rowHeight}px`;
+    screenText.style.left = `${canvas.offsetLeft}px`;
+    screenText.style.top = `${canvas.offsetTop}px`;
+    measure.font = `${rowHeight}px ${getComputedStyle(screenText).fontFamily}`;
+    const advance = measure.measureText('M'.repeat(80)).width / 80;
+    if (advance > 0) screenText.style.transform = `scaleX(${canvas.clientWidth / 80 / advance})`;
+  }
+  if (window.ResizeObserver) new ResizeObserver(fitText).observe(canvas);
+  fitText();
   function showText(text, newText, picture) {
     const shown = picture ? (screenText && screenText.dataset.picture) || '' : text;
     if (screenText) screenText.textContent = shown;

@@ -9,8 +9,9 @@
 // scheduled tones as the machine's tone list, back to back, keys that never
 // scroll the page, the page's status line once the programs have ended (and
 // only then), and a browser console free of errors. At every checkpoint the
-// page's text for a screen reader must be the machine's screen, what it
-// announced must be on that screen, and axe-core must find no violation;
+// page's text for a screen reader must be the machine's screen (and copy
+// to the clipboard when selected), what it announced must have been on the
+// screen, and axe-core must find no violation;
 // Chromium's installability check must find nothing. Touch sessions run on
 // an emulated phone and press every key on the on-screen keys or the phone's
 // own keyboard (IME input); an offline session plays from the page's offline
@@ -258,7 +259,7 @@ function rowsText(text) {
   return rows.join('\n');
 }
 
-async function checkScreenText(page, name, want) {
+async function checkScreenText(page, name, want, touch) {
   const picture = want.width === 320;
   let got;
   try {
@@ -281,18 +282,48 @@ async function checkScreenText(page, name, want) {
   }));
   const rows = new Set(told.text.split('\n'));
   const stray = told.news.split('\n').filter((line) => line && !rows.has(line) && line !== told.text);
-  // The text can be selected and copied, box characters and all.
-  const copied = await page.evaluate(async () => {
-    const text = document.getElementById('screen-text');
-    window.getSelection().selectAllChildren(text);
-    const done = document.execCommand('copy');
-    window.getSelection().removeAllRanges();
-    return done && (await navigator.clipboard.readText()) === text.textContent;
-  });
+  // The text can be selected and copied, box characters and all: with the
+  // mouse dragged over the whole screen and Ctrl+C where there is a mouse,
+  // by the selection's own means on a phone.
+  let copied;
+  await page.evaluate(() => navigator.clipboard.writeText(''));
+  if (touch) {
+    copied = await page.evaluate(async () => {
+      const text = document.getElementById('screen-text');
+      window.getSelection().selectAllChildren(text);
+      const done = document.execCommand('copy');
+      window.getSelection().removeAllRanges();
+      return done && (await navigator.clipboard.readText()) === text.textContent;
+    });
+  } else {
+    // From the first cell to the end of the last row of text.
+    const box = await page.$eval('#screen', (e) => e.getBoundingClientRect().toJSON());
+    const text = await page.$eval('#screen-text', (e) => e.getBoundingClientRect().toJSON());
+    await page.mouse.move(box.left + 1, box.top + 1);
+    await page.mouse.down();
+    await page.mouse.move(Math.min(box.right, text.right) - 1, Math.min(box.bottom, text.bottom) - 1,
+                          {steps: 4});
+    await page.mouse.up();
+    // Without a selection Ctrl+C would be the game's key.
+    if (!(await page.evaluate(() => window.getSelection().isCollapsed))) {
+      await page.keyboard.down('Control');
+      await page.keyboard.press('c');
+      await page.keyboard.up('Control');
+    }
+    copied = await page.evaluate(async () => {
+      const same = (await navigator.clipboard.readText()) ===
+          document.getElementById('screen-text').textContent;
+      window.getSelection().removeAllRanges();
+      document.getElementById('screen').focus();
+      // The copy's Ctrl+C went to the browser, as it should.
+      window.grilliTest.prevented = [];
+      return same;
+    });
+  }
   if (!copied) notOk(`${name}: copied`, 'the clipboard does not get the screen\'s text');
   if (!told.count) return notOk(`${name}: announced`, 'nothing has been announced');
   if (stray.length) return notOk(`${name}: announced`, `not on the screen: ${stray.join(' / ')}`);
-  ok(`${name}: the page's text is the screen${picture ? "'s picture" : ''}`);
+  if (copied) ok(`${name}: the page's text is the screen${picture ? "'s picture" : ''}, and copies`);
 }
 
 async function checkAccessibility(page, name) {
@@ -558,7 +589,7 @@ async function runSession(browser, browserCdp, port, session, servedDir) {
       blinkChecked = true;
       await checkBlinkRunning(page, name, want.looks);
     }
-    await checkScreenText(page, name, want);
+    await checkScreenText(page, name, want, session.touch);
     await checkAccessibility(page, name);
     if (want.ended) {
       try {
