@@ -38,6 +38,8 @@ void Speaker::open() {
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 512;
+  want.callback = &Speaker::fill;
+  want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device_ != 0) {
     SDL_PauseAudioDevice(device_, 0);
@@ -48,11 +50,21 @@ void Speaker::open() {
   }
 }
 
+void Speaker::fill(void* self, std::uint8_t* stream, int bytes) {
+  auto* speaker = static_cast<Speaker*>(self);
+  const std::lock_guard lock(speaker->mutex_);
+  speaker->tones_.fill(reinterpret_cast<std::int16_t*>(stream),
+                       static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
+}
+
 void Speaker::close() {
   if (device_ != 0) {
     SDL_CloseAudioDevice(device_);
     device_ = 0;
   }
+  // What was queued for the device goes with it.
+  const std::lock_guard lock(mutex_);
+  tones_ = ToneQueue(kRate, kAmplitude);
   if (subsystem_) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_ = false;
@@ -61,15 +73,14 @@ void Speaker::close() {
 
 void Speaker::play(int hertz, double seconds) {
   if (device_ == 0) return;
-  const long samples = std::lround(seconds * kRate);
-  const std::vector<std::int16_t> wave = squareWave(hertz, samples, kRate, kAmplitude);
-  if (wave.empty()) return;
-  SDL_QueueAudio(device_, wave.data(), static_cast<Uint32>(wave.size() * sizeof(std::int16_t)));
+  const std::lock_guard lock(mutex_);
+  tones_.push(hertz, seconds);
 }
 
 double Speaker::queuedSeconds() const {
   if (device_ == 0) return 0;
-  return static_cast<double>(SDL_GetQueuedAudioSize(device_)) / sizeof(std::int16_t) / kRate;
+  const std::lock_guard lock(mutex_);
+  return static_cast<double>(tones_.queuedSamples()) / kRate;
 }
 
 }  // namespace audio

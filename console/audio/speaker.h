@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
+
+#include "console/audio/tone_queue.h"
 
 namespace audio {
 
@@ -24,7 +27,9 @@ class Speaker {
   Speaker& operator=(const Speaker&) = delete;
 
   // Queues the tone behind what still plays, so tones follow each other
-  // without a gap.
+  // without a gap; its samples are made as the device plays them. A tone is
+  // at most the machine's longest, and one sent while a few seconds of sound
+  // wait already is dropped (see tone_queue.h).
   void play(int hertz, double seconds);
 
   // Lets the device go (before an exec) and takes it again.
@@ -36,8 +41,13 @@ class Speaker {
   double queuedSeconds() const;
 
  private:
+  // SDL's audio thread asks for the next samples.
+  static void fill(void* self, std::uint8_t* stream, int bytes);
+
   bool subsystem_ = false;
   std::uint32_t device_ = 0;
+  mutable std::mutex mutex_;  // the queue, between the program and SDL's audio thread
+  ToneQueue tones_{kRate, kAmplitude};
 };
 
 }  // namespace audio
