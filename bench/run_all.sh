@@ -2,11 +2,11 @@
 # Runs every benchmark on the real programs, shows what each printed, and
 # ends with one table of the figures beside their targets.
 #   bench/run_all.sh [build directory] [web site directory]
-# (the site from tools/dev.sh web-build, build-web/site by default)
+# (the site from tools/dev.sh web-build, build/web-page/site by default)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-build}
-site=${2:-build-web/site}
+site=${2:-build/web-page/site}
 game="$build/game"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The web page's size, start-up and idle CPU in headless Chromium.
-#   bench/web_page.sh [site directory]   (default build-web/site, from tools/dev.sh web-build)
+#   bench/web_page.sh [site directory]   (default build/web-page/site, from tools/dev.sh web-build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-site=${1:-build-web/site}
+site=${1:-build/web-page/site}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$here/../tests/web/package.json" "$here/../tests/web/package-lock.json" "$work/"

@@ -5,13 +5,6 @@
 function(grilli_target_options target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
-  if(GRILLI_FUZZ)
-    # Coverage for libFuzzer in every library the fuzzers link; the fuzz
-    # targets add the fuzzer's own main.
-    target_compile_options(${target} PRIVATE
-      -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
-  endif()
   if(GRILLI_SANITIZE)
     target_compile_options(${target} PRIVATE
       -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -19,5 +12,10 @@ function(grilli_target_options target)
     # For the code that must act otherwise under the sanitizers, whichever
     # compiler built it (GCC and clang name the address sanitizer apart).
     target_compile_definitions(${target} PRIVATE GRILLI_SANITIZED)
+  endif()
+  if(GRILLI_FUZZ)
+    # Coverage for libFuzzer in every target; the fuzz targets add the
+    # fuzzer's own main, the other programs run as they are.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()

@@ -6,7 +6,7 @@
 #                        package test installs and purges the package)
 #   tools/dev.sh build   install what is missing and build
 #   tools/dev.sh bench   run the benchmarks (after a build)
-#   tools/dev.sh web-build   build the web page into build-web/site/
+#   tools/dev.sh web-build   build the web page into build/web-page/site/
 #   tools/dev.sh web     build the web page and serve it on 127.0.0.1
 #   tools/dev.sh package install what is missing, build, and make the Debian
 #                        package build/ossin-grillikoju_VERSION_ARCH.deb
@@ -52,62 +52,98 @@ install_missing() {
 
 build_jobs() { nproc 2>/dev/null || echo 2; }
 
+# build/ is built with the compiler and linker flags Debian builds its own
+# packages with (hardening included): the tests run what the package ships,
+# and the package is made from the tested build without building again.
+configure() {
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+}
+
 build() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  configure
   cmake --build build -j "$(build_jobs)"
 }
 
+# One clang build serves the sanitizers and the fuzzers: every target with
+# AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage, the
+# fuzz targets with libFuzzer's main. Optimized, as the code ships: at -O0
+# the sanitized tests ran many times slower and found nothing more. The web
+# page's tests, the installed tree and the package run once, in build/.
 build_sanitized() {
-  # The web page's tests run once, in the plain build.
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGRILLI_SANITIZE=ON \
-    -DGRILLI_WEB_TESTS=OFF >/dev/null
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DGRILLI_FUZZ=ON -DGRILLI_WEB_TESTS=OFF \
+    -DGRILLI_FUZZ_SECONDS="${GRILLI_FUZZ_SECONDS:-60}" >/dev/null
   cmake --build build-asan -j "$(build_jobs)"
 }
 
-build_fuzzers() {
-  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DGRILLI_FUZZ=ON -DGRILLI_TERMINAL=OFF \
-    -DGRILLI_FUZZ_SECONDS="${GRILLI_FUZZ_SECONDS:-60}" >/dev/null
-  cmake --build build-fuzz -j "$(build_jobs)"
-}
-
 # The web page: the data files and the icons come from the native build's
-# tools. Debian's
-# emscripten needs its own Node.js modules when the node on PATH is not
-# Debian's.
+# tools. Debian's emscripten needs its own Node.js modules when the node on
+# PATH is not Debian's. The page's tests build the same tree.
 web_build() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  configure
   cmake --build build -j "$(build_jobs)" --target animations picture_files icons
   export NODE_PATH=/usr/share/nodejs
   cmake --preset web >/dev/null
   cmake --build --preset web -j "$(build_jobs)"
-  echo "The page is in build-web/site/"
+  echo "The page is in build/web-page/site/"
 }
 
-run_tests() {
+sanitizer_options() {
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$@"
+}
+
+# Runs a step in the background with its output kept aside; finish prints
+# the output and fails with the step.
+started=()
+start() {
+  local name=$1
+  shift
+  "$@" >"$logs/$name.log" 2>&1 &
+  started+=("$name:$!")
+}
+finish() {
+  local name=$1 entry pid status=0
+  for entry in "${started[@]}"; do
+    [ "${entry%%:*}" = "$name" ] && pid=${entry#*:}
+  done
+  wait "$pid" || status=$?
+  cat "$logs/$name.log"
+  [ "$status" -eq 0 ] || {
+    echo "== $name failed" >&2
+    exit "$status"
+  }
+}
+
+# The steps overlap where one waits and the other computes: lint beside the
+# sanitized build, the fuzzers (each bound to its own time) beside the
+# sanitized tests.
+test_all() {
+  logs=$(mktemp -d)
+  trap 'rm -rf "$logs"' EXIT
+  build
+  echo "== lint, beside the build with the sanitizers and the fuzzers"
+  start lint tools/lint.sh build
+  build_sanitized
+  finish lint
   echo "== tests"
   ctest --test-dir build --output-on-failure -j "$(build_jobs)"
-  echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-  build_sanitized
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$(build_jobs)"
-  echo "== fuzzers"
-  build_fuzzers
-  ctest --test-dir build-fuzz --output-on-failure -j "$(build_jobs)"
+  echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzers"
+  start fuzzers sanitizer_options ctest --test-dir build-asan --output-on-failure -j 2 -L fuzz
+  # Wall-clock behaviour is tested in build/; here time runs slower.
+  sanitizer_options ctest --test-dir build-asan --output-on-failure -j "$(build_jobs)" \
+    -LE 'fuzz|wallclock'
+  finish fuzzers
   echo "== the Debian package, installed into this system, played and purged"
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" bash tests/package/package_test.sh
 }
 
-# The package is built with the compiler and linker flags Debian builds its
-# own packages with (hardening included), from the same build directory.
 package() {
-  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-  cmake --build build -j "$(build_jobs)"
+  build
   (cd build && cpack --config CPackConfig.cmake)
 }
 
@@ -124,10 +160,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    build
-    echo "== lint"
-    tools/lint.sh build
-    run_tests
+    test_all
     ;;
   build)
     install_missing
@@ -150,7 +183,7 @@ case "${1:-}" in
     web_build
     port="${GRILLI_WEB_PORT:-8000}"
     echo "Open http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-    exec python3 -m http.server --bind 127.0.0.1 --directory build-web/site "$port"
+    exec python3 -m http.server --bind 127.0.0.1 --directory build/web-page/site "$port"
     ;;
   *)
     echo "usage: tools/dev.sh play|window|test|build|bench|package|web-build|web" >&2

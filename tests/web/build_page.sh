@@ -2,10 +2,13 @@
 # Builds the web page for the tests: build_page.sh SOURCE_DIR BUILD_DIR GAME_DIR ICON_DIR
 set -euo pipefail
 src=$1 build=$2 data=$3 icons=$4
-command -v emcmake >/dev/null || { echo "emcmake not found: install Debian's emscripten" >&2; exit 1; }
+toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+[ -f "$toolchain" ] || { echo "$toolchain not found: install Debian's emscripten" >&2; exit 1; }
 # Debian's emscripten runs its JavaScript tools with Debian's Node.js modules.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+# Configured as the preset "web" configures build/web-page/, so that
+# tools/dev.sh web-build and these tests share one tree.
+cmake -S "$src" -B "$build" -G Ninja --toolchain "$toolchain" -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DGRILLI_WEB_DATA_DIR="$data" -DGRILLI_WEB_ICON_DIR="$icons/web" >/dev/null
 cmake --build "$build" -j "${GRILLI_WEB_JOBS:-4}"
 test -f "$build/site/index.html" && test -f "$build/site/grilli.wasm" &&
