@@ -131,7 +131,8 @@ test_all() {
   echo "== tests"
   ctest --test-dir build --output-on-failure -j "$(build_jobs)"
   echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzers"
-  start fuzzers sanitizer_options ctest --test-dir build-asan --output-on-failure -j 2 -L fuzz
+  start fuzzers sanitizer_options ctest --test-dir build-asan --output-on-failure -j "$(build_jobs)" \
+    -L fuzz
   # Wall-clock behaviour is tested in build/; here time runs slower.
   sanitizer_options ctest --test-dir build-asan --output-on-failure -j "$(build_jobs)" \
     -LE 'fuzz|wallclock'
