@@ -1,6 +1,8 @@
-// The one narrow door between the emulated PC and the real world. A terminal
-// platform shows the screen and reads the keys of the player's terminal; a
-// scripted platform stands in for the world in tests and benchmarks.
+// The one narrow door between the emulated PC and the real world, in two
+// parts: the screen and the keys, which each front end writes, and the other
+// devices, whose defaults fit a front end without them. A terminal platform
+// shows the screen and reads the keys of the player's terminal; a scripted
+// platform stands in for the world in tests and benchmarks.
 #pragma once
 
 #include <string>
@@ -29,9 +31,11 @@ enum class PrinterStatus { Ok, NotReady, OutOfPaper, WriteFault, OtherFailure };
 enum class ShellStatus { Ran, OutOfMemory, CannotStart };
 enum class ExecStatus { Ok, NotFound, AccessDenied, TooManyFiles, OtherFailure };
 
-class Platform {
+// The screen and the keys: what makes a front end, so every one writes
+// them itself.
+class ScreenAndKeys {
  public:
-  virtual ~Platform() = default;
+  virtual ~ScreenAndKeys() = default;
 
   // Bring what the player sees up to date with the machine state. Real
   // platforms write only what changed since the previous call.
@@ -50,31 +54,58 @@ class Platform {
 
   // True once for each Ctrl+C or Ctrl+Break since the previous call.
   virtual bool takeBreak() = 0;
+};
+
+// The machine's other devices. Each has a default that fits a front end
+// without that device: the C++ library's clocks, a silent speaker, a
+// printer that is not ready, no command interpreter and no other program
+// files. A front end overrides the devices it has.
+class Devices {
+ public:
+  virtual ~Devices() = default;
 
   // Seconds on a steady clock, for pauses and the speaker's pacing.
-  virtual double monotonicSeconds() = 0;
+  virtual double monotonicSeconds();
   // Seconds since local midnight, from the system clock.
-  virtual double secondsSinceMidnight() = 0;
+  virtual double secondsSinceMidnight();
 
   // Start a square wave now (the console has already waited for the previous
   // one); returns at once. The sound may be silent where there is no device.
-  virtual void playTone(int hertz, double seconds) = 0;
-  virtual void bell() = 0;
+  virtual void playTone(int hertz, double seconds) {
+    (void)hertz;
+    (void)seconds;
+  }
+  virtual void bell() {}
 
   // Printer bytes in code page 437, lines ending in CR LF. `printerFinish`
   // hands the printed lines over for good (at the end of the program).
-  virtual PrinterStatus printerWrite(std::string_view bytes) = 0;
-  virtual PrinterStatus printerFinish() = 0;
+  virtual PrinterStatus printerWrite(std::string_view bytes) {
+    (void)bytes;
+    return PrinterStatus::NotReady;
+  }
+  virtual PrinterStatus printerFinish() { return PrinterStatus::Ok; }
 
   // Run a command line through the command interpreter and wait for it.
-  virtual ShellStatus runShell(std::string_view commandLine) = 0;
+  virtual ShellStatus runShell(std::string_view commandLine) {
+    (void)commandLine;
+    return ShellStatus::CannotStart;
+  }
 
   // `checkProgram` tells whether `execProgram` can start the file; the console
   // reports a failure as a run-time error while the screen is still its own.
   // `execProgram` replaces the process and returns only on failure (a
   // scripted platform records the request and returns Ok).
-  virtual ExecStatus checkProgram(std::string_view file) = 0;
-  virtual ExecStatus execProgram(std::string_view file) = 0;
+  virtual ExecStatus checkProgram(std::string_view file) {
+    (void)file;
+    return ExecStatus::NotFound;
+  }
+  virtual ExecStatus execProgram(std::string_view file) {
+    (void)file;
+    return ExecStatus::NotFound;
+  }
 };
+
+// What `Console` runs on: a front end's screen and keys, and its devices.
+class Platform : public ScreenAndKeys, public Devices {};
 
 }  // namespace console

@@ -30,8 +30,6 @@ bool NativeServices::takeWaitingKeys(std::vector<console::Key>& keys) {
   return true;
 }
 
-double NativeServices::monotonicSeconds() { return sys::monotonicSeconds(); }
-
 double NativeServices::secondsSinceMidnight() { return sys::secondsSinceMidnight(); }
 
 console::PrinterStatus NativeServices::printerWrite(std::string_view bytes) {

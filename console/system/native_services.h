@@ -1,7 +1,7 @@
 // The machine's devices as every native platform has them, in one place:
 // the signal guard, the Break (a key the platform read, or SIGINT), the keys
 // that wait for the next look at the keyboard or for the next program, the
-// clocks, the printer through the print queue, the shell with the program's
+// wall clock, the printer through the print queue, the shell with the program's
 // own directory first on PATH, and exec with what goes before and after it.
 // A platform holds one and keeps only what differs: how a wait for a child
 // treats its keys, and what it lets go of around an exec.
@@ -48,8 +48,9 @@ class NativeServices {
   // started it.
   void leaveKeys(const std::vector<console::Key>& keys) { left_ = keys; }
 
-  // ---- the clocks ----
-  static double monotonicSeconds();
+  // ---- the clock ----
+  // The wall clock as the system's gettimeofday gives it (which a test can
+  // stand still); the steady clock is the platform's default.
   static double secondsSinceMidnight();
 
   // ---- the printer ----

@@ -251,8 +251,6 @@ void TerminalPlatform::leaveKeys(const std::vector<console::Key>& keys) {
 
 bool TerminalPlatform::takeBreak() { return services_.takeBreak(); }
 
-double TerminalPlatform::monotonicSeconds() { return services_.monotonicSeconds(); }
-
 double TerminalPlatform::secondsSinceMidnight() { return services_.secondsSinceMidnight(); }
 
 void TerminalPlatform::playTone(int hertz, double seconds) { speaker_->play(hertz, seconds); }

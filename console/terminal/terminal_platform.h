@@ -37,7 +37,6 @@ class TerminalPlatform final : public console::Platform {
   void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override;
   void leaveKeys(const std::vector<console::Key>& keys) override;
   bool takeBreak() override;
-  double monotonicSeconds() override;
   double secondsSinceMidnight() override;
   void playTone(int hertz, double seconds) override;
   void bell() override;

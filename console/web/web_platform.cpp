@@ -154,16 +154,4 @@ console::PrinterStatus WebPlatform::printerFinish() {
                                         : console::PrinterStatus::OtherFailure;
 }
 
-console::ShellStatus WebPlatform::runShell(std::string_view) {
-  return console::ShellStatus::CannotStart;
-}
-
-console::ExecStatus WebPlatform::checkProgram(std::string_view) {
-  return console::ExecStatus::NotFound;
-}
-
-console::ExecStatus WebPlatform::execProgram(std::string_view) {
-  return console::ExecStatus::NotFound;
-}
-
 }  // namespace web

@@ -30,10 +30,7 @@ class WebPlatform : public console::Platform {
   console::PrinterStatus printerWrite(std::string_view bytes) override;
   console::PrinterStatus printerFinish() override;
   // The host above this platform runs the programs; on its own the page has
-  // no command interpreter and no other program files.
-  console::ShellStatus runShell(std::string_view commandLine) override;
-  console::ExecStatus checkProgram(std::string_view file) override;
-  console::ExecStatus execProgram(std::string_view file) override;
+  // no command interpreter and no other program files, as the defaults say.
 
   // The last program has ended with this status: the page keeps its screen
   // and its text.

@@ -127,8 +127,6 @@ void WindowPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& k
 
 bool WindowPlatform::takeBreak() { return services_.takeBreak(); }
 
-double WindowPlatform::monotonicSeconds() { return services_.monotonicSeconds(); }
-
 double WindowPlatform::secondsSinceMidnight() { return services_.secondsSinceMidnight(); }
 
 void WindowPlatform::playTone(int hertz, double seconds) {

@@ -18,8 +18,6 @@ class NullPlatform : public console::Platform {
   bool takeBreak() override { return false; }
   double monotonicSeconds() override { return 0; }
   double secondsSinceMidnight() override { return 0; }
-  void playTone(int, double) override {}
-  void bell() override {}
   console::PrinterStatus printerWrite(std::string_view) override {
     return console::PrinterStatus::Ok;
   }

@@ -40,19 +40,8 @@ class SettledScreenPlatform : public console::Platform {
   bool takeBreak() override { return false; }
   double monotonicSeconds() override { return 0; }
   double secondsSinceMidnight() override { return kNoon; }
-  void playTone(int, double) override {}
-  void bell() override {}
-  console::PrinterStatus printerWrite(std::string_view) override {
-    return console::PrinterStatus::NotReady;
-  }
   console::PrinterStatus printerFinish() override { return console::PrinterStatus::NotReady; }
   console::ShellStatus runShell(std::string_view) override { return console::ShellStatus::Ran; }
-  console::ExecStatus checkProgram(std::string_view) override {
-    return console::ExecStatus::NotFound;
-  }
-  console::ExecStatus execProgram(std::string_view) override {
-    return console::ExecStatus::NotFound;
-  }
 
  private:
   static constexpr double kNoon = 12 * 3600.0;
