@@ -386,9 +386,24 @@ const grilliPage = (() => {
   let audio = null;
   let volume = null;
   let toneEnd = 0;
+  // A running audio context keeps the browser's audio service mixing
+  // silence: it is suspended once the last sound has been over this long,
+  // and resumed for the next one (the page has had its gesture by then).
+  const kAudioHoldMs = 2000;
+  let audioIdle = null;
+  function wakeAudio(soundEnd) {
+    if (audio.state === 'suspended') audio.resume();
+    if (audioIdle !== null) clearTimeout(audioIdle);
+    const ms = Math.max(0, (soundEnd - audio.currentTime) * 1000) + kAudioHoldMs;
+    audioIdle = setTimeout(() => {
+      audioIdle = null;
+      if (audio.state === 'running') audio.suspend();
+    }, ms);
+  }
+
   function unlockAudio() {
     if (audio) {
-      if (audio.state === 'suspended') audio.resume();
+      if (audio.state === 'suspended') wakeAudio(toneEnd);
       return;
     }
     const AudioContext = window.AudioContext || window.webkitAudioContext;
@@ -398,6 +413,7 @@ const grilliPage = (() => {
     volume = audio.createGain();
     volume.gain.value = 0.08;
     volume.connect(audio.destination);
+    wakeAudio(0);
   }
 
   function square(hertz, start, seconds) {
@@ -418,12 +434,17 @@ const grilliPage = (() => {
     const now = audio ? audio.currentTime : performance.now() / 1000;
     const start = toneEnd > now ? toneEnd : now + kToneLeadSeconds;
     toneEnd = start + seconds;
-    if (audio) square(hertz, start, seconds);
+    if (audio) {
+      wakeAudio(toneEnd);
+      square(hertz, start, seconds);
+    }
     if (test) (test.tones = test.tones || []).push({hertz, seconds, start});
   }
 
   function bell() {
-    if (audio) square(800, audio.currentTime, 0.2);
+    if (!audio) return;
+    wakeAudio(audio.currentTime + 0.2);
+    square(800, audio.currentTime, 0.2);
   }
 
   // ---- printer ----
