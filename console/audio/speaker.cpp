@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <mutex>
 
 namespace audio {
 
@@ -21,6 +22,32 @@ std::vector<std::int16_t> squareWave(int hertz, long samples, int rate, std::int
   return out;
 }
 
+namespace {
+
+// ALSA's library reports on standard error every device its configuration
+// names and the machine lacks; none of it is the player's business, and
+// SDL says what matters (no device: the speaker is silent).
+void ignoreAlsaError(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                     const char* /*format*/, ...) {}
+
+void quietAlsa() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // The library SDL loads when it tries ALSA; none to quiet without it.
+    void* alsa = SDL_LoadObject("libasound.so.2");
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto* set =
+            reinterpret_cast<SetHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler"))) {
+      set(&ignoreAlsaError);
+    }
+    // Kept loaded: the handler must outlive every use of the library.
+  });
+}
+
+}  // namespace
+
 Speaker::Speaker() { open(); }
 
 Speaker::~Speaker() { close(); }
@@ -29,6 +56,7 @@ void Speaker::open() {
   if (device_ != 0) return;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Ossin Grillikoju");
+  quietAlsa();
   if (!subsystem_) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     subsystem_ = true;

@@ -336,6 +336,29 @@ TEST(Speaker, TonesFollowEachOtherWithoutAGap) {
   EXPECT_EQ(risingEdges(s, begin + 4410, end), 45);
 }
 
+// Whatever the machine's sound, the speaker writes nothing on standard error:
+// without a sound card ALSA's library would list every device it lacks.
+TEST(Speaker, SaysNothingOnStandardError) {
+  TempDir dir;
+  const fs::path err = dir.path() / "stderr.txt";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    unsetenv("SDL_AUDIODRIVER");
+    const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(2);
+    {
+      audio::Speaker speaker;
+      speaker.play(440, 0.05);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(readFile(err), "");
+}
+
 // Waits up to a second for the worker's device to be open or closed.
 bool deviceBecomes(audio::SpeakerWorker& worker, bool open) {
   for (int i = 0; i < 200; ++i) {
