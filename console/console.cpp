@@ -34,6 +34,9 @@ constexpr double kReportPauseSeconds = 0.5;
 
 [[noreturn]] void fail(RuntimeErrorCode code) { throw RuntimeError{code}; }
 
+// Ctrl+C as the key it is on a keyboard that has a Break key of its own.
+bool isCtrlC(const Key& k) { return k.size() == 1 && k[0] == '\x03'; }
+
 }  // namespace
 
 struct Console::Parts {
@@ -58,8 +61,14 @@ Console::Console(Platform& platform, ProgramInfo info, const Screen& start)
   screen_.cursorVisible = false;
 }
 
+bool Console::takeBreak() {
+  const bool typed = breakTyped_;
+  breakTyped_ = false;
+  return platform_.takeBreak() || typed;
+}
+
 void Console::step(Watch watch) {
-  if (platform_.takeBreak()) throw BreakRequested{};
+  if (takeBreak()) throw BreakRequested{};
   watchedSincePoll_ = std::max(watchedSincePoll_, watch);
 }
 
@@ -106,7 +115,12 @@ void Console::refill(double maxSeconds) {
   incoming_.clear();
   platform_.collectKeys(maxSeconds, incoming_);
   for (auto& k : incoming_) {
-    if (keys_.size() < kMaxBufferedKeys) keys_.push_back(std::move(k));
+    // A keyboard without a Break key has Ctrl+C in its place, at any time.
+    if (isCtrlC(k) && !platform_.hasBreakKey()) {
+      breakTyped_ = true;
+    } else if (keys_.size() < kMaxBufferedKeys) {
+      keys_.push_back(std::move(k));
+    }
   }
 }
 
@@ -343,6 +357,8 @@ std::string Console::readLine() {
     }
     const Key key = std::move(keys_.front());
     keys_.pop_front();
+    // Ctrl+C is the Break while a line is typed, typed ahead or not.
+    if (isCtrlC(key)) throw BreakRequested{};
     const auto result = editor.apply(key);
     if (result == LineEditor::Result::Done) break;
     if (result == LineEditor::Result::Bell) platform_.bell();
@@ -391,11 +407,11 @@ void Console::finishReport() {
   const double start = platform_.monotonicSeconds();
   for (double now; (now = platform_.monotonicSeconds()) - start < kReportPauseSeconds;) {
     refill(kReportPauseSeconds - (now - start));
-    if (platform_.takeBreak()) break;
+    if (takeBreak()) break;
   }
   keys_.clear();
   for (;;) {
-    if (!keys_.empty() || platform_.takeBreak()) break;
+    if (!keys_.empty() || takeBreak()) break;
     platform_.present(screen_);
     refill(kUntilKey);
   }

@@ -125,6 +125,8 @@ class Console {
   // Checks for a Break; every operation starts with it and says what it
   // looked at beside the screen.
   void step(Watch watch = Watch::More);
+  // A Break from the platform, or Ctrl+C where it is the Break.
+  bool takeBreak();
   double pollWait();     // how long an empty poll may sleep
   void stepWhileBusy();  // takes the keys that came meanwhile, then steps
   void refill(double maxSeconds);
@@ -150,6 +152,7 @@ class Console {
   int polledColor_ = kDefaultColor;
   Watch watchedSincePoll_ = Watch::More;
   bool changing_ = false;  // the last empty poll found a new screen too
+  bool breakTyped_ = false;
   int dacIndex_ = 0;
   int dacComponent_ = 0;
 };

@@ -52,6 +52,12 @@ class ScreenAndKeys {
   // platform has a next program to hand them to; by default they go.
   virtual void leaveKeys(const std::vector<Key>& keys) { (void)keys; }
 
+  // Whether the keyboard has a Break key of its own (Ctrl+Break). With one,
+  // Ctrl+C reaches the console as the key with code 3, which is the Break
+  // only while a line is typed, as on the PC; without one the console takes
+  // Ctrl+C for the Break wherever it comes.
+  virtual bool hasBreakKey() const { return false; }
+
   // True once for each Ctrl+C or Ctrl+Break since the previous call.
   virtual bool takeBreak() = 0;
 };

@@ -52,6 +52,7 @@ class ProgramHost : public console::Platform {
   void present(const console::Screen& screen) override;
   void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override;
   void leaveKeys(const std::vector<console::Key>& keys) override;
+  bool hasBreakKey() const override { return devices_.hasBreakKey(); }
   bool takeBreak() override { return devices_.takeBreak(); }
   double monotonicSeconds() override { return devices_.monotonicSeconds(); }
   double secondsSinceMidnight() override { return devices_.secondsSinceMidnight(); }

@@ -36,6 +36,10 @@ class TerminalPlatform final : public console::Platform {
   void present(const console::Screen& screen) override;
   void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override;
   void leaveKeys(const std::vector<console::Key>& keys) override;
+  // A terminal sends nothing for Ctrl+Break: Ctrl+C is its Break, which
+  // the key translator notices at once, so that the waits outside the
+  // console see it too.
+  bool hasBreakKey() const override { return false; }
   bool takeBreak() override;
   double secondsSinceMidnight() override;
   void playTone(int hertz, double seconds) override;

@@ -76,7 +76,7 @@ char32_t singleCharacter(std::string_view name) {
 
 }  // namespace
 
-PcKey translateDomKey(const DomKey& event, bool lineTyped) {
+PcKey translateDomKey(const DomKey& event) {
   const std::string_view name = event.key;
   // Ctrl+Pause is Break; browsers name it "Pause" or "Cancel".
   if (event.code == "Pause" || name == "Pause" || name == "Cancel") {
@@ -106,9 +106,7 @@ PcKey translateDomKey(const DomKey& event, bool lineTyped) {
     char32_t letter = cp;
     if (letter >= 'A' && letter <= 'Z') letter += 'a' - 'A';
     if (letter < 'a' || letter > 'z') return {};
-    const char code = static_cast<char>(letter - 'a' + 1);
-    if (code == 3 && lineTyped) return {PcKey::Kind::Break, {}};
-    return key(console::Key(1, code));
+    return key(console::Key(1, static_cast<char>(letter - 'a' + 1)));
   }
   if (event.alt && !event.ctrl) return {};
   const int byte = cp437::fromUnicode(cp);

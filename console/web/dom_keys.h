@@ -25,8 +25,7 @@ struct PcKey {
   console::Key key;
 };
 
-// `lineTyped`: a line input is open, where Ctrl+C is a Break as well; at any
-// other time Ctrl+C is the key with code 3.
-PcKey translateDomKey(const DomKey& event, bool lineTyped);
+// Ctrl+C is the key with code 3: the console decides when it is the Break.
+PcKey translateDomKey(const DomKey& event);
 
 }  // namespace web

@@ -22,7 +22,7 @@ std::vector<PcKey> translateInsertedText(std::string_view utf8) {
     } else {
       event.key = std::string(utf8.substr(start, i - start));
     }
-    PcKey pc = translateDomKey(event, false);
+    PcKey pc = translateDomKey(event);
     if (pc.kind == PcKey::Kind::Key) keys.push_back(std::move(pc));
   }
   return keys;

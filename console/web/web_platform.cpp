@@ -79,7 +79,7 @@ bool WebPlatform::takeKeys(std::vector<console::Key>& keys) {
     }
     const DomKey event{key, code, (modifiers & page::kCtrl) != 0, (modifiers & page::kAlt) != 0,
                        (modifiers & page::kShift) != 0};
-    PcKey pc = translateDomKey(event, latest_->cursorVisible);
+    PcKey pc = translateDomKey(event);
     if (pc.kind == PcKey::Kind::Break) {
       breakPending_ = true;
       return true;

@@ -22,6 +22,8 @@ class WebPlatform : public console::Platform {
 
   void present(const console::Screen& screen) override;
   void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override;
+  // Ctrl+Pause is the Break; Ctrl+C comes as the key.
+  bool hasBreakKey() const override { return true; }
   bool takeBreak() override;
   double monotonicSeconds() override;
   double secondsSinceMidnight() override;

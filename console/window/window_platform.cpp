@@ -20,8 +20,6 @@ namespace window {
 
 namespace {
 
-constexpr char kCtrlC = '\x03';
-
 bool isSeqPacketSocket(int fd) {
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
@@ -68,7 +66,6 @@ void WindowPlatform::send(const std::vector<std::uint8_t>& message) {
 }
 
 void WindowPlatform::present(const console::Screen& screen) {
-  lineTyped_ = screen.cursorVisible;
   // Programs present at every poll of a key loop.
   if (sent_ && console::sameVisibleScreen(*sent_, screen)) return;
   send(encodeFrame(screen));
@@ -78,12 +75,7 @@ void WindowPlatform::present(const console::Screen& screen) {
 
 void WindowPlatform::take(const HostMessage& message, std::vector<console::Key>& keys) {
   if (const auto* key = std::get_if<KeyMessage>(&message)) {
-    // Ctrl+C is the Break while a line is typed and the key code 3 elsewhere.
-    if (lineTyped_ && key->key == console::Key(1, kCtrlC)) {
-      services_.noteBreak();
-    } else {
-      keys.push_back(key->key);
-    }
+    keys.push_back(key->key);
   } else if (std::holds_alternative<BreakMessage>(message)) {
     services_.noteBreak();
   } else {

@@ -30,6 +30,8 @@ class WindowPlatform final : public console::Platform {
   void present(const console::Screen& screen) override;
   void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override;
   void leaveKeys(const std::vector<console::Key>& keys) override;
+  // Ctrl+Break is the host's Break message; Ctrl+C comes as the key.
+  bool hasBreakKey() const override { return true; }
   bool takeBreak() override;
   double secondsSinceMidnight() override;
   void playTone(int hertz, double seconds) override;
@@ -48,7 +50,6 @@ class WindowPlatform final : public console::Platform {
   sys::NativeServices services_;
   Channel channel_;
   std::unique_ptr<console::Screen> sent_;  // the frame the host shows, if it is ours
-  bool lineTyped_ = false;                 // the last frame showed line input
   std::vector<std::uint8_t> packet_;
 };
 

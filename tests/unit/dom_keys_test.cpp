@@ -27,7 +27,7 @@ class DomKeyTable : public testing::TestWithParam<KeyCase> {};
 
 TEST_P(DomKeyTable, GivesThePcKey) {
   const KeyCase& c = GetParam();
-  const PcKey pc = translateDomKey(c.event, false);
+  const PcKey pc = translateDomKey(c.event);
   if (c.expected.empty()) {
     EXPECT_EQ(pc.kind, PcKey::Kind::None);
   } else {
@@ -84,21 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"pause_alone", plain("Pause", "Pause"), ""}),
     [](const testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.label); });
 
-TEST(DomKeys, CtrlBreakIsTheBreakAlways) {
-  for (const bool lineTyped : {false, true}) {
-    EXPECT_EQ(translateDomKey(ctrl("Pause", "Pause"), lineTyped).kind, PcKey::Kind::Break);
-    EXPECT_EQ(translateDomKey(ctrl("Cancel", "Pause"), lineTyped).kind, PcKey::Kind::Break);
-  }
+TEST(DomKeys, CtrlBreakIsTheBreak) {
+  EXPECT_EQ(translateDomKey(ctrl("Pause", "Pause")).kind, PcKey::Kind::Break);
+  EXPECT_EQ(translateDomKey(ctrl("Cancel", "Pause")).kind, PcKey::Kind::Break);
 }
 
-TEST(DomKeys, CtrlCIsTheBreakOnlyWhileALineIsTyped) {
-  EXPECT_EQ(translateDomKey(ctrl("c", "KeyC"), true).kind, PcKey::Kind::Break);
-  EXPECT_EQ(translateDomKey({"C", "KeyC", true, false, true}, true).kind, PcKey::Kind::Break);
-  const PcKey outside = translateDomKey(ctrl("c", "KeyC"), false);
-  ASSERT_EQ(outside.kind, PcKey::Kind::Key);
-  EXPECT_EQ(outside.key, byte(3));
-  // Other control codes stay keys in a line.
-  EXPECT_EQ(translateDomKey(ctrl("b", "KeyB"), true).key, byte(2));
+// The console decides when Ctrl+C is the Break; the page hands it over as
+// the key with code 3, with Shift too.
+TEST(DomKeys, CtrlCIsTheKeyCode3) {
+  for (const DomKey& event : {ctrl("c", "KeyC"), DomKey{"C", "KeyC", true, false, true}}) {
+    const PcKey pc = translateDomKey(event);
+    ASSERT_EQ(pc.kind, PcKey::Kind::Key) << event.key;
+    EXPECT_EQ(pc.key, byte(3)) << event.key;
+  }
 }
 
 }  // namespace

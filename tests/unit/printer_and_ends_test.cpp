@@ -124,6 +124,52 @@ TEST(ProgramEnds, BreakStopsAKeyLoopBusyOrIdle) {
   }
 }
 
+// Ctrl+C, one rule for every keyboard: where there is a Break key of its own
+// it is the Break only while a line is typed (typed ahead into the line too)
+// and the key with code 3 at a poll; without one it is the Break everywhere.
+TEST(ProgramEnds, CtrlCIsTheBreakInALineOrWithoutABreakKey) {
+  class Keyboard : public ScriptedPlatform {
+   public:
+    explicit Keyboard(bool breakKey) : breakKey_(breakKey) {}
+    bool hasBreakKey() const override { return breakKey_; }
+
+   private:
+    bool breakKey_;
+  };
+  enum class Where { Poll, Line, AheadOfTheLine };
+  struct Case {
+    bool breakKey;
+    Where where;
+    bool isBreak;
+  };
+  const Case cases[] = {
+      {true, Where::Poll, false}, {true, Where::Line, true},  {true, Where::AheadOfTheLine, true},
+      {false, Where::Poll, true}, {false, Where::Line, true}, {false, Where::AheadOfTheLine, true},
+  };
+  for (const Case& c : cases) {
+    const std::string trace = std::string(c.breakKey ? "Break key, " : "no Break key, ") +
+                              (c.where == Where::Poll   ? "poll"
+                               : c.where == Where::Line ? "line"
+                                                        : "ahead of a line");
+    Keyboard p(c.breakKey);
+    p.key("\x03", 0.5).key("\r", 0.5).key("x", 2.0);
+    console::Text polled;
+    const auto run = runScripted(p, [&](Console& con) {
+      if (c.where == Where::AheadOfTheLine) con.pause(1);  // the key waits in the buffer
+      if (c.where == Where::Poll) {
+        while ((polled = con.pollKey()).empty()) {
+        }
+      } else {
+        con.inputText("Nimi");
+      }
+    });
+    EXPECT_EQ(run.status, c.isBreak ? 130 : 0) << trace;
+    if (!c.isBreak) {
+      EXPECT_EQ(polled, "\x03") << trace;
+    }
+  }
+}
+
 TEST(ProgramEnds, BreakStopsAPauseAndALineInput) {
   for (int which = 0; which < 2; ++which) {
     ScriptedPlatform p;

@@ -33,8 +33,8 @@ using grilli::test::ScriptedPlatform;
 
 // The page's clock stands still in the tests, so that the draws that the
 // clock seeds are the same in the browser and here. The script's events are
-// the browser's key names, translated when they arrive as the page does it:
-// with the line input open or not, which decides what Ctrl+C is. A report
+// the browser's key names, translated when they arrive as the page does it,
+// on a keyboard with a Break key of its own. A report
 // that the browser can neither open as a page nor download fails as the
 // page's printer does: only when something was printed.
 class PagePlatform : public ScriptedPlatform {
@@ -42,11 +42,12 @@ class PagePlatform : public ScriptedPlatform {
   PagePlatform(double seconds, bool reportBlocked)
       : ScriptedPlatform(seconds), seconds_(seconds), reportBlocked_(reportBlocked) {}
   double secondsSinceMidnight() override { return seconds_; }
+  bool hasBreakKey() const override { return true; }
   void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override {
     std::vector<console::Key> tokens;
     ScriptedPlatform::collectKeys(maxSeconds, tokens);
     for (const console::Key& token : tokens) {
-      const web::PcKey pc = web::translateDomKey(web::scenarioKey(token), screen().cursorVisible);
+      const web::PcKey pc = web::translateDomKey(web::scenarioKey(token));
       if (pc.kind == web::PcKey::Kind::Break) {
         breakPending_ = true;
         return;

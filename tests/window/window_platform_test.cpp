@@ -1,6 +1,6 @@
 // The window platform against a stand-in host on the other end of a socket
 // pair: frames only when something changed, keys in order, the Break and the
-// Ctrl+C rule, tones, and the hang-up when the window goes.
+// Ctrl+C as a key, tones, and the hang-up when the window goes.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -126,20 +126,19 @@ TEST_F(WindowPlatformTest, CtrlBreakIsABreakAndEndsTheWait) {
   EXPECT_EQ(keys_, std::vector<console::Key>{"a"});
 }
 
-TEST_F(WindowPlatformTest, CtrlCIsTheBreakWhileALineIsTypedAndTheKeyCode3Elsewhere) {
-  platform_->present(screen_);  // no line input
-  hostSends(KeyMessage{"\x03"});
-  platform_->collectKeys(1, keys_);
-  EXPECT_EQ(keys_, std::vector<console::Key>{"\x03"});
-  EXPECT_FALSE(platform_->takeBreak());
-
-  keys_.clear();
-  screen_.cursorVisible = true;  // the console shows the cursor while a line is typed
-  platform_->present(screen_);
-  hostSends(KeyMessage{"\x03"});
-  platform_->collectKeys(1, keys_);
-  EXPECT_TRUE(keys_.empty());
-  EXPECT_TRUE(platform_->takeBreak());
+// The window has a Break key of its own, so Ctrl+C comes as the key with
+// code 3 whatever the screen shows; the console decides when it is the Break.
+TEST_F(WindowPlatformTest, CtrlCComesAsTheKeyCode3) {
+  EXPECT_TRUE(platform_->hasBreakKey());
+  for (const bool lineShown : {false, true}) {
+    keys_.clear();
+    screen_.cursorVisible = lineShown;
+    platform_->present(screen_);
+    hostSends(KeyMessage{"\x03"});
+    platform_->collectKeys(1, keys_);
+    EXPECT_EQ(keys_, std::vector<console::Key>{"\x03"}) << lineShown;
+    EXPECT_FALSE(platform_->takeBreak()) << lineShown;
+  }
 }
 
 TEST_F(WindowPlatformTest, TonesAndTheBellGoToTheHost) {
