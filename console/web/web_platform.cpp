@@ -102,6 +102,12 @@ void WebPlatform::showText(const std::optional<ScreenReaderText::Update>& update
 }
 
 void WebPlatform::programsEnded(int status) {
+  // The PC's cursor stays where the last program left it, blinking, once
+  // no program hides it any more.
+  if (drawn_ && latest_->mode == console::ScreenMode::Text && !latest_->cursorVisible) {
+    latest_->cursorVisible = true;
+    draw();
+  }
   showText(readerText_.updateNow(*latest_));
   page::programsEnded(status);
 }

@@ -125,6 +125,8 @@ Outcome runTo(const web::Session& session, std::size_t checkpoint) {
   } catch (const grilli::test::ScriptExhausted&) {
   }
   out.screen = host.screen();
+  // With no program left the page shows the cursor where the last one left it.
+  if (out.ended && out.screen.mode == console::ScreenMode::Text) out.screen.cursorVisible = true;
   out.tones = p.tones;
   out.printed = p.printed;
   return out;

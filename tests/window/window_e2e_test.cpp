@@ -340,6 +340,27 @@ TEST_F(WindowE2E, AWindowDestroyedOrAConnectionBrokenIsAHangUp) {
   }
 }
 
+// Once the game has ended, the cursor blinks where the credits left it: row
+// 13, column 1, as the PC leaves it to the command line.
+TEST_F(WindowE2E, TheCursorBlinksWhereTheGameLeftItAfterItsEnd) {
+  WindowSession s({"--scale", "1", "--aspect", "square", "keski.PEL"});
+  ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
+  s.keys({"Escape"});
+  ASSERT_TRUE(titleSaysAKeyCloses(s)) << s.title();
+  // The underline's first scan line in the cell of row 13, column 1.
+  const int x = 4, y = 12 * 16 + 13;
+  bool lit = false, dark = false;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(lit && dark) && std::chrono::steady_clock::now() < end) {
+    const auto shot = s.screenshot();
+    if (!shot || shot->width != render::kTextWidth || shot->height != render::kTextHeight) continue;
+    const std::size_t at = (std::size_t(y) * std::size_t(shot->width) + std::size_t(x)) * 4;
+    (shot->rgba[at] != 0 ? lit : dark) = true;
+  }
+  EXPECT_TRUE(lit) << "the cursor never showed";
+  EXPECT_TRUE(dark) << "the cursor did not blink";
+}
+
 TEST_F(WindowE2E, TheWindowKeepsTheCreditsAfterEscUntilAKey) {
   WindowSession s({"keski.PEL"});
   ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();

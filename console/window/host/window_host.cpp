@@ -131,6 +131,12 @@ void Host::takeInbox() {
   if (!programEnded_ && !programs_.running()) {
     programEnded_ = true;
     title_->setTitle(kEndedTitle);
+    // The PC's cursor stays where the last program left it, blinking, once
+    // no program hides it any more.
+    if (screen_ && screen_->mode == console::ScreenMode::Text && !screen_->cursorVisible) {
+      screen_->cursorVisible = true;
+      blinks_ = screenBlinks(*screen_);
+    }
   }
 }
 
