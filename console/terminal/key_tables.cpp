@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "console/pc_keys.h"
+
 namespace terminal {
 
 namespace {
@@ -33,22 +35,17 @@ const SequenceKey kCommonSequences[] = {
 
 struct NamedKey {
   const char* capability;
-  char scan;
+  console::PcKey key;
 };
 
 // Ctrl with the cursor keys: the terminal description names them, curses
 // numbers them when it starts.
 const NamedKey kCtrlCursorKeys[] = {
-    {"kUP5", static_cast<char>(0x8D)},
-    {"kDN5", static_cast<char>(0x91)},
-    {"kLFT5", 0x73},
-    {"kRIT5", 0x74},
-    {"kHOM5", 0x77},
-    {"kEND5", 0x75},
-    {"kPRV5", static_cast<char>(0x84)},
-    {"kNXT5", 0x76},
-    {"kIC5", static_cast<char>(0x92)},
-    {"kDC5", static_cast<char>(0x93)},
+    {"kUP5", console::PcKey::Up},      {"kDN5", console::PcKey::Down},
+    {"kLFT5", console::PcKey::Left},   {"kRIT5", console::PcKey::Right},
+    {"kHOM5", console::PcKey::Home},   {"kEND5", console::PcKey::End},
+    {"kPRV5", console::PcKey::PageUp}, {"kNXT5", console::PcKey::PageDown},
+    {"kIC5", console::PcKey::Insert},  {"kDC5", console::PcKey::Delete},
 };
 
 bool validString(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); }
@@ -64,7 +61,7 @@ KeyTranslator setUpKeyTables() {
     char* s = tigetstr(k.capability);
     if (!validString(s)) continue;
     const int code = key_defined(s);
-    if (code > 0) extra[code] = k.scan;
+    if (code > 0) extra[code] = console::pcKey(k.key, {false, true, false})[1];
   }
   return KeyTranslator(std::move(extra));
 }

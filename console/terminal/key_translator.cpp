@@ -2,7 +2,11 @@
 
 #include <curses.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "console/cp437.h"
+#include "console/pc_keys.h"
 #include "console/platform.h"
 
 namespace terminal {
@@ -16,21 +20,73 @@ namespace scan = console::scan;
 constexpr int kCtrlC = 3;
 constexpr int kEsc = 27;
 
-// Scan codes of F1..F12 plain, with Shift, with Ctrl and with Alt, the way
-// xterm-like terminals number them as F1..F12, F13..F24, F25..F36 and
-// F49..F60.
-constexpr char kFunctionPlain[12] = {0x3B, 0x3C, 0x3D, 0x3E, 0x3F,       0x40,
-                                     0x41, 0x42, 0x43, 0x44, scan::kF11, scan::kF12};
-char functionScanCode(int n) {
-  const auto pick = [](int i, int first, int f11) {
-    return static_cast<char>(i < 10 ? first + i : f11 + (i - 10));
-  };
-  if (n >= 1 && n <= 12) return kFunctionPlain[n - 1];
-  if (n >= 13 && n <= 24) return pick(n - 13, 0x54, 0x87);  // Shift
-  if (n >= 25 && n <= 36) return pick(n - 25, 0x5E, 0x89);  // Ctrl
-  if (n >= 49 && n <= 60) return pick(n - 49, 0x68, 0x8B);  // Alt
-  return 0;
+using console::PcKey;
+using console::PcModifiers;
+
+constexpr PcKey kFunctionKeys[12] = {PcKey::F1, PcKey::F2,  PcKey::F3,  PcKey::F4,
+                                     PcKey::F5, PcKey::F6,  PcKey::F7,  PcKey::F8,
+                                     PcKey::F9, PcKey::F10, PcKey::F11, PcKey::F12};
+
+// F1..F12 plain, with Shift, with Ctrl, with Ctrl and Shift and with Alt,
+// the way xterm-like terminals number them as F1..F12, F13..F24, F25..F36,
+// F37..F48 and F49..F60.
+Key functionKey(int n) {
+  if (n < 1 || n > 60) return {};
+  const int group = (n - 1) / 12;
+  const PcModifiers mods{group == 1 || group == 3, group == 2 || group == 3, group == 4};
+  return console::pcKey(kFunctionKeys[(n - 1) % 12], mods);
 }
+
+// The modifiers of an xterm-style parameter: one more than a sum of Shift
+// (1), Alt (2) and Ctrl (4); Meta (8) counts as Alt. Nothing for a value
+// that is none.
+std::optional<PcModifiers> modifiersOf(int value) {
+  if (value < 1 || value > 16) return std::nullopt;
+  const int bits = value - 1;
+  return PcModifiers{(bits & 1) != 0, (bits & 4) != 0, (bits & 10) != 0};
+}
+
+// The key of a control sequence's final byte and parameters ("Esc [ 1 ; 5
+// D" is Ctrl+Left, "Esc [ 1 5 ; 2 ~" Shift+F5, "Esc [ Z" Shift+Tab), or
+// an empty key for a sequence that is no key.
+Key controlSequenceKey(const std::vector<int>& params, int final) {
+  const int first = params.empty() ? 1 : params[0];
+  const std::optional<PcModifiers> mods = modifiersOf(params.size() > 1 ? params[1] : 1);
+  if (!mods || params.size() > 2) return {};
+  if (final == 'Z')
+    return params.empty() ? console::pcKey(PcKey::Tab, {true, false, false}) : Key{};
+  struct Final {
+    int byte;
+    PcKey key;
+  };
+  static constexpr Final kFinals[] = {
+      {'A', PcKey::Up},   {'B', PcKey::Down}, {'C', PcKey::Right}, {'D', PcKey::Left},
+      {'H', PcKey::Home}, {'F', PcKey::End},  {'P', PcKey::F1},    {'Q', PcKey::F2},
+      {'R', PcKey::F3},   {'S', PcKey::F4},
+  };
+  for (const Final& f : kFinals) {
+    if (final == f.byte) return first == 1 ? console::pcKey(f.key, *mods) : Key{};
+  }
+  if (final != '~') return {};
+  struct Numbered {
+    int number;
+    PcKey key;
+  };
+  static constexpr Numbered kNumbered[] = {
+      {1, PcKey::Home},   {7, PcKey::Home},   {4, PcKey::End},    {8, PcKey::End},
+      {2, PcKey::Insert}, {3, PcKey::Delete}, {5, PcKey::PageUp}, {6, PcKey::PageDown},
+      {11, PcKey::F1},    {12, PcKey::F2},    {13, PcKey::F3},    {14, PcKey::F4},
+      {15, PcKey::F5},    {17, PcKey::F6},    {18, PcKey::F7},    {19, PcKey::F8},
+      {20, PcKey::F9},    {21, PcKey::F10},   {23, PcKey::F11},   {24, PcKey::F12},
+  };
+  for (const Numbered& k : kNumbered) {
+    if (first == k.number) return console::pcKey(k.key, *mods);
+  }
+  return {};
+}
+
+// The key of "Esc O x", the keys that terminals send in application mode.
+Key ss3Key(int final) { return final == 'Z' ? Key{} : controlSequenceKey({}, final); }
 
 char keyCodeScanCode(int code) {
   switch (code) {
@@ -62,8 +118,30 @@ char keyCodeScanCode(int code) {
     case KEY_BTAB: return 0x0F;  // Shift+Tab
     default: break;
   }
-  if (code >= KEY_F(1) && code <= KEY_F(63)) return functionScanCode(code - KEY_F(0));
   return 0;
+}
+
+// The numbers of a control sequence's parameters, from `begin` up to `end`
+// ("1;5" is 1 and 5; an empty one is 1); a byte that is no digit or ';'
+// (a private marker) gives a number that no key has.
+std::vector<int> parameters(const std::vector<RawInput>& inputs, std::size_t begin,
+                            std::size_t end) {
+  std::vector<int> numbers;
+  if (begin == end) return numbers;
+  int n = -1;
+  for (std::size_t k = begin; k < end; ++k) {
+    const int c = inputs[k].value;
+    if (c == ';') {
+      numbers.push_back(n < 0 ? 1 : n);
+      n = -1;
+    } else if (c >= '0' && c <= '9') {
+      n = std::min((n < 0 ? 0 : n) * 10 + (c - '0'), 10000);
+    } else {
+      n = 10000;
+    }
+  }
+  numbers.push_back(n < 0 ? 1 : n);
+  return numbers;
 }
 
 }  // namespace
@@ -117,6 +195,9 @@ Key KeyTranslator::single(const RawInput& input) const {
     }
     if (const auto it = extra_.find(input.value); it != extra_.end())
       return extendedKey(it->second);
+    if (input.value >= KEY_F(1) && input.value <= KEY_F(60)) {
+      return functionKey(input.value - KEY_F(0));
+    }
     const char code = keyCodeScanCode(input.value);
     return code ? extendedKey(code) : Key{};
   }
@@ -145,6 +226,8 @@ bool KeyTranslator::translate(const std::vector<RawInput>& inputs,
         }
         if (j < inputs.size() && !inputs[j].keyCode && inputs[j].value >= 0x40 &&
             inputs[j].value < 0x7F) {
+          Key key = controlSequenceKey(parameters(inputs, i + 2, j), inputs[j].value);
+          if (!key.empty()) keys.push_back(std::move(key));
           i = j;
           continue;
         }
@@ -167,8 +250,19 @@ bool KeyTranslator::translate(const std::vector<RawInput>& inputs,
       }
       if (next == 'O' && i + 2 < inputs.size() && !inputs[i + 2].keyCode &&
           inputs[i + 2].value >= 0x40 && inputs[i + 2].value < 0x7F) {
+        Key key = ss3Key(inputs[i + 2].value);
+        if (!key.empty()) keys.push_back(std::move(key));
         i += 2;
         continue;
+      }
+      // A terminal whose Meta sends Esc gives Alt with a character key as
+      // Esc and the character together; an Esc typed on its own comes alone.
+      if (!in.alone && next > 0 && next < 0x80) {
+        if (const char scanCode = console::altCharacterScanCode(static_cast<char>(next))) {
+          keys.push_back(extendedKey(scanCode));
+          ++i;
+          continue;
+        }
       }
     }
     Key key = single(in);

@@ -16,6 +16,9 @@ namespace terminal {
 struct RawInput {
   bool keyCode = false;
   int value = 0;  // the character's code point, or the KEY_ code
+  // An Esc that a read of its own brought: the Esc key, typed before the
+  // next key rather than held with it as Alt.
+  bool alone = false;
 };
 
 // Turns the bytes that the terminal library reads one at a time into
@@ -42,12 +45,14 @@ class KeyTranslator {
   // between them, and appends their keys to `keys` in order. Ctrl+C is no
   // key: it stops the translation and returns true (a Break).
   //
-  // Within one such run an Esc that starts a sequence the terminal
-  // description lacks ("Esc [ ..." or "Esc O x") is swallowed with it, so
+  // Within one such run a control sequence ("Esc [ ...", "Esc O x") that
+  // the terminal description lacks is read here: an xterm-style key with
+  // its modifiers becomes the PC's key, any other is swallowed whole, so
   // that a strange key never reaches the program as an Esc; so is a string
-  // the terminal sends ("Esc _ ... Esc \", "Esc ] ... BEL"). An Esc before
-  // any other character is two keys, Esc first: keys typed ahead or pasted
-  // come together, and no key of the PC's programs is an Alt combination.
+  // the terminal sends ("Esc _ ... Esc \", "Esc ] ... BEL"). An Esc before a
+  // letter, a digit, '-' or '=' is Alt with that key, the way a terminal
+  // whose Meta sends Esc gives it; before any other character it is two
+  // keys, Esc first.
   bool translate(const std::vector<RawInput>& inputs, std::vector<console::Key>& keys) const;
 
   // The key of a single input, or an empty key when the PC has none for it.

@@ -54,6 +54,9 @@ std::vector<RawInput> SequenceJoiner::join(const std::vector<RawInput>& inputs, 
   if (inputs.empty()) return {};
   std::vector<RawInput> all = std::move(held_);
   held_.clear();
+  // A terminal writes Alt with a key as Esc and the key at once; an Esc
+  // that a read brought alone was the Esc key, whatever came next.
+  if (all.size() == 1) all[0].alone = true;
   all.insert(all.end(), inputs.begin(), inputs.end());
   lastInput_ = now;
   const std::size_t start = unfinishedStart(all);

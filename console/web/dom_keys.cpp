@@ -4,32 +4,33 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "console/pc_keys.h"
 
 namespace web {
 
 namespace {
 
-namespace scan = console::scan;
+using console::PcModifiers;
+using Pc = console::PcKey;
 
+// The keys without a character, by the browser's names.
 struct NamedKey {
   std::string_view name;
-  char plain;
-  char withCtrl;  // 0: Ctrl gives the plain scan code
+  Pc key;
 };
-
-// The keys without a character, by the browser's names. The Ctrl variants
-// are the PC's own scan codes for them.
-constexpr std::array<NamedKey, 10> kNamedKeys = {{
-    {"ArrowUp", scan::kUp, static_cast<char>(0x8D)},
-    {"ArrowDown", scan::kDown, static_cast<char>(0x91)},
-    {"ArrowLeft", scan::kLeft, 0x73},
-    {"ArrowRight", scan::kRight, 0x74},
-    {"Home", scan::kHome, 0x77},
-    {"End", scan::kEnd, 0x75},
-    {"PageUp", scan::kPageUp, static_cast<char>(0x84)},
-    {"PageDown", scan::kPageDown, 0x76},
-    {"Insert", scan::kInsert, static_cast<char>(0x92)},
-    {"Delete", scan::kDelete, static_cast<char>(0x93)},
+constexpr std::array<NamedKey, 23> kNamedKeys = {{
+    {"ArrowUp", Pc::Up},     {"ArrowDown", Pc::Down},
+    {"ArrowLeft", Pc::Left}, {"ArrowRight", Pc::Right},
+    {"Home", Pc::Home},      {"End", Pc::End},
+    {"PageUp", Pc::PageUp},  {"PageDown", Pc::PageDown},
+    {"Insert", Pc::Insert},  {"Delete", Pc::Delete},
+    {"Tab", Pc::Tab},        {"F1", Pc::F1},
+    {"F2", Pc::F2},          {"F3", Pc::F3},
+    {"F4", Pc::F4},          {"F5", Pc::F5},
+    {"F6", Pc::F6},          {"F7", Pc::F7},
+    {"F8", Pc::F8},          {"F9", Pc::F9},
+    {"F10", Pc::F10},        {"F11", Pc::F11},
+    {"F12", Pc::F12},
 }};
 
 // The one-character keys that have a name of their own.
@@ -37,34 +38,28 @@ struct ControlKey {
   std::string_view name;
   char byte;
 };
-constexpr std::array<ControlKey, 4> kControlKeys = {{
+constexpr std::array<ControlKey, 3> kControlKeys = {{
     {"Enter", '\r'},
     {"Backspace", '\b'},
-    {"Tab", '\t'},
     {"Escape", '\x1b'},
 }};
 
-// F1..F12 plain, with Shift, with Ctrl and with Alt (F1..F10 run on from
-// the first code, F11 and F12 from the second).
-struct FunctionRow {
-  int first;
-  int f11;
-};
-constexpr FunctionRow kPlainF{0x3B, 0x85}, kShiftF{0x54, 0x87}, kCtrlF{0x5E, 0x89},
-    kAltF{0x68, 0x8B};
+// The character that a physical key ("KeyQ", "Digit1", "Minus") has on the
+// PC's US layout, which is what Alt gives the scan code of; 0 for any other.
+char usLayoutCharacter(std::string_view code) {
+  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
+    return code[3];
+  }
+  if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') {
+    return code[5];
+  }
+  if (code == "Minus") return '-';
+  if (code == "Equal") return '=';
+  return 0;
+}
 
 PcKey key(console::Key k) { return {PcKey::Kind::Key, std::move(k)}; }
 PcKey extended(char scanCode) { return key(console::extendedKey(scanCode)); }
-
-int functionNumber(std::string_view name) {
-  if (name.size() < 2 || name.size() > 3 || name[0] != 'F') return 0;
-  int n = 0;
-  for (const char c : name.substr(1)) {
-    if (c < '0' || c > '9') return 0;
-    n = n * 10 + (c - '0');
-  }
-  return n >= 1 && n <= 12 ? n : 0;
-}
 
 // The key's one code point, or 0 when the name is not a single character.
 char32_t singleCharacter(std::string_view name) {
@@ -83,17 +78,10 @@ PcKey translateDomKey(const DomKey& event) {
     return event.ctrl ? PcKey{PcKey::Kind::Break, {}} : PcKey{};
   }
 
+  const PcModifiers mods{event.shift, event.ctrl, event.alt};
   for (const NamedKey& k : kNamedKeys) {
-    if (name == k.name) return extended(event.ctrl && k.withCtrl ? k.withCtrl : k.plain);
+    if (name == k.name) return key(console::pcKey(k.key, mods));
   }
-  if (const int f = functionNumber(name)) {
-    const FunctionRow row = event.alt     ? kAltF
-                            : event.ctrl  ? kCtrlF
-                            : event.shift ? kShiftF
-                                          : kPlainF;
-    return extended(static_cast<char>(f <= 10 ? row.first + f - 1 : row.f11 + f - 11));
-  }
-  if (name == "Tab" && event.shift) return extended(0x0F);
   for (const ControlKey& k : kControlKeys) {
     if (name == k.name) return key(console::Key(1, k.byte));
   }
@@ -108,7 +96,12 @@ PcKey translateDomKey(const DomKey& event) {
     if (letter < 'a' || letter > 'z') return {};
     return key(console::Key(1, static_cast<char>(letter - 'a' + 1)));
   }
-  if (event.alt && !event.ctrl) return {};
+  // Alt with a character key gives that key's scan code, by its place on
+  // the keyboard whatever the layout.
+  if (event.alt && !event.ctrl) {
+    const char scanCode = console::altCharacterScanCode(usLayoutCharacter(event.code));
+    return scanCode ? extended(scanCode) : PcKey{};
+  }
   const int byte = cp437::fromUnicode(cp);
   if (byte <= 0 || byte == 0x7F) return {};  // a character the PC keyboard could not type
   return key(console::Key(1, static_cast<char>(static_cast<unsigned char>(byte))));

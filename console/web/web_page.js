@@ -62,7 +62,8 @@ const grilliPage = (() => {
     // the text input instead; its text arrives as input events.
     if (e.isComposing || e.keyCode === 229 || e.key === 'Unidentified') return;
     // Arrows, Space, Tab and Backspace belong to the machine, not to the
-    // page's scrolling and focus.
+    // page's scrolling and focus, and Alt with a key is the PC's key, not
+    // the browser's menu.
     e.preventDefault();
     unlockAudio();
     if (modifierKeys.has(e.key)) return;

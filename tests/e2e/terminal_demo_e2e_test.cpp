@@ -359,20 +359,27 @@ TEST_F(DemoTerminal, EscapeStandsAloneAfterAShortDelay) {
   EXPECT_TRUE(hasRow(session_->screen(), "#1 1B"));
 }
 
-TEST_F(DemoTerminal, EscapeAndAKeyThatCameWithItAreTwoKeys) {
+TEST_F(DemoTerminal, AltWithAKeyIsItsPcCodeAndAnEscAloneStaysEsc) {
   start();
-  // Esc 9 in one write, as type-ahead, a fast typist or a paste gives them;
-  // then Alt+A as the terminal sends it, and a real sequence after them.
-  session_->type(std::string("\x1b") + "9");
+  // Esc alone, then a digit in a write of its own: two keys.
+  session_->type("\x1b");
+  ASSERT_TRUE(lastKey(1, "1B")) << joined(session_->screen());
+  session_->type("9");
   ASSERT_TRUE(lastKey(2, "39")) << joined(session_->screen());
-  EXPECT_TRUE(hasRow(session_->screen(), "#1 1B"));
+  // Alt+A and Alt+9 as the terminal sends them, Esc and the key at once,
+  // and the modified keys that curses decodes, then a real sequence.
   session_->keys({"M-a"});
-  ASSERT_TRUE(lastKey(4, "61")) << joined(session_->screen());
-  EXPECT_TRUE(hasRow(session_->screen(), "#3 1B"));
+  ASSERT_TRUE(lastKey(3, "00 1E")) << joined(session_->screen());
+  session_->type(std::string("\x1b") + "9");
+  ASSERT_TRUE(lastKey(4, "00 80")) << joined(session_->screen());
+  session_->keys({"C-Left", "S-F1", "BTab"});
+  ASSERT_TRUE(lastKey(7, "00 0F")) << joined(session_->screen());
+  EXPECT_TRUE(hasRow(session_->screen(), "#5 00 73"));
+  EXPECT_TRUE(hasRow(session_->screen(), "#6 00 54"));
   session_->keys({"Up", "End", "F2"});
-  EXPECT_TRUE(lastKey(7, "00 3C")) << joined(session_->screen());
-  EXPECT_TRUE(hasRow(session_->screen(), "#5 00 48"));
-  EXPECT_TRUE(hasRow(session_->screen(), "#6 00 4F"));
+  EXPECT_TRUE(lastKey(10, "00 3C")) << joined(session_->screen());
+  EXPECT_TRUE(hasRow(session_->screen(), "#8 00 48"));
+  EXPECT_TRUE(hasRow(session_->screen(), "#9 00 4F"));
 }
 
 TEST_F(DemoTerminal, ByteThatIsNotUtf8IsDroppedAloneAndTheKeysAroundItArrive) {

@@ -28,6 +28,7 @@
 #include "console/terminal/key_translator.h"
 #include "console/terminal/terminal_colors.h"
 #include "console/terminal/true_color_description.h"
+#include "tests/support/pc_key_table.h"
 #include "tests/support/test_files.h"
 
 // After the machine's headers: its macros name terminal capabilities.
@@ -92,15 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"keypad_enter", {code(KEY_ENTER)}, {key(13)}},
         KeyCase{"run_time_key_code", {code(600)}, {ext(0x8D)}},
         KeyCase{"unknown_key_code_dropped", {code(KEY_MOUSE), ch('x')}, {key('x')}},
-        KeyCase{"esc_before_letter_or_digit_is_two_keys",
+        KeyCase{"esc_before_letter_or_digit_is_alt",
                 {ch(27), ch('a'), ch(27), ch('Q'), ch(27), ch('9')},
-                {key(27), key('a'), key(27), key('Q'), key(27), key('9')}},
+                {ext(0x1E), ext(0x10), ext(0x80)}},
+        KeyCase{
+            "lone_esc_before_letter_stays_esc", {{false, 27, true}, ch('a')}, {key(27), key('a')}},
         KeyCase{"unknown_sequence_swallowed",
                 {ch(27), ch('['), ch('1'), ch(';'), ch('9'), ch('Z'), ch('k')},
                 {key('k')}},
         KeyCase{"tilde_sequences_swallowed",
-                {ch(27), ch('['), ch('2'), ch('~'), ch(27), ch('['), ch('2'), ch('4'), ch(';'),
-                 ch('5'), ch('~'), ch('k')},
+                {ch(27),  ch('['), ch('2'), ch('0'), ch('0'), ch('~'), ch(27),
+                 ch('['), ch('2'), ch('9'), ch(';'), ch('5'), ch('~'), ch(27),
+                 ch('['), ch('2'), ch(';'), ch('0'), ch('~'), ch('k')},
                 {key('k')}},
         KeyCase{"unknown_ss3_sequence_swallowed", {ch(27), ch('O'), ch('x'), ch('k')}, {key('k')}},
         KeyCase{"terminal_answer_strings_swallowed",
@@ -154,6 +158,18 @@ INSTANTIATE_TEST_SUITE_P(
         BytesCase{"cut_sequence_then_new_lead", {0xE2, 0x82, 0xC3, 0xA4}, {ch(U'ä')}},
         BytesCase{"key_code_ends_a_cut_sequence", {0xC3, KEY_UP, 'y'}, {code(KEY_UP), ch('y')}}),
     [](const auto& p) { return std::string(p.param.what); });
+
+// xterm's bytes for the PC's keys with modifiers give the PC's codes even
+// where the terminal description lacks them and curses hands the bytes on.
+TEST(KeyTranslationPcTable, XtermBytesGiveThePcCodes) {
+  const terminal::KeyTranslator translator;
+  for (const auto& row : grilli::test::kPcKeyRows) {
+    if (row.unreachable.terminal != nullptr) continue;
+    std::vector<Key> keys;
+    EXPECT_FALSE(translator.translate(terminal::rawInputsFromBytes(row.xtermBytes), keys));
+    EXPECT_EQ(keys, std::vector<Key>{ext(row.code)}) << row.key << " mod " << int(row.mod);
+  }
+}
 
 TEST(KeyTranslationBreak, CtrlCIsNoKeyAndEndsTheRun) {
   const terminal::KeyTranslator translator;

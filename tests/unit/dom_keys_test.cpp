@@ -1,5 +1,6 @@
 // The browser's keydown events as the PC's keys.
 #include "console/web/dom_keys.h"
+#include "tests/support/pc_key_table.h"
 
 #include <gtest/gtest.h>
 
@@ -77,12 +78,46 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"ctrl_c_outside_a_line", ctrl("c", "KeyC"), byte(3)},
                     KeyCase{"altgr_at", {"@", "Digit2", true, true}, byte('@')},
                     KeyCase{"ctrl_digit", ctrl("1", "Digit1"), ""},
-                    KeyCase{"alt_letter", {"x", "KeyX", false, true}, ""},
+                    KeyCase{"alt_letter", {"x", "KeyX", false, true}, ext(0x2D)},
+                    KeyCase{"alt_takes_the_physical_key", {"a", "KeyQ", false, true}, ext(0x10)},
+                    KeyCase{"alt_punctuation", {",", "Comma", false, true}, ""},
                     KeyCase{"euro_sign", plain("€", "KeyE"), ""},
                     KeyCase{"dead_key", plain("Dead", "BracketRight"), ""},
                     KeyCase{"modifier", plain("Shift", "ShiftLeft"), ""},
                     KeyCase{"pause_alone", plain("Pause", "Pause"), ""}),
     [](const testing::TestParamInfo<KeyCase>& p) { return std::string(p.param.label); });
+
+// The browser's event for a row of the PC's key table: the key's name and
+// its physical key as a US keyboard has them.
+DomKey domEventFor(const grilli::test::PcKeyRow& row) {
+  const std::string name = row.key;
+  DomKey e;
+  if (name.size() == 1) {
+    const char c = name[0];
+    e.key = name;
+    if (c >= 'a' && c <= 'z') e.code = std::string("Key") + static_cast<char>(c - 'a' + 'A');
+    if (c >= '0' && c <= '9') e.code = "Digit" + name;
+    if (c == '-') e.code = "Minus";
+    if (c == '=') e.code = "Equal";
+  } else {
+    const bool arrow = name == "Left" || name == "Right" || name == "Up" || name == "Down";
+    e.key = arrow ? "Arrow" + name : name;
+    e.code = e.key;
+  }
+  e.shift = row.mod == grilli::test::Mod::Shift;
+  e.ctrl = row.mod == grilli::test::Mod::Ctrl;
+  e.alt = row.mod == grilli::test::Mod::Alt;
+  return e;
+}
+
+TEST(DomKeys, ThePcKeyTableGivesThePcCodes) {
+  for (const auto& row : grilli::test::kPcKeyRows) {
+    if (row.unreachable.browser != nullptr) continue;
+    const PcKey pc = translateDomKey(domEventFor(row));
+    EXPECT_EQ(pc.kind, PcKey::Kind::Key) << row.key << " mod " << int(row.mod);
+    EXPECT_EQ(pc.key, ext(row.code)) << row.key << " mod " << int(row.mod);
+  }
+}
 
 TEST(DomKeys, CtrlBreakIsTheBreak) {
   EXPECT_EQ(translateDomKey(ctrl("Pause", "Pause")).kind, PcKey::Kind::Break);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
 
 #include "console/window/host/blink_schedule.h"
 #include "console/window/host/display_layout.h"
@@ -12,6 +13,7 @@
 #include "console/window/host/key_mapping.h"
 #include "console/window/host/screenshot_path.h"
 #include "console/window/host/title_notices.h"
+#include "tests/support/pc_key_table.h"
 
 namespace window {
 namespace {
@@ -126,6 +128,52 @@ SDL_Keysym sym(SDL_Keycode code, Uint16 mod = KMOD_NONE) {
   k.sym = code;
   k.mod = mod;
   return k;
+}
+
+// The key press for a row of the PC's key table, as a US keyboard gives it.
+SDL_Keysym keyPressFor(const grilli::test::PcKeyRow& row) {
+  struct Named {
+    std::string_view name;
+    SDL_Keycode sym;
+  };
+  static constexpr Named kNamed[] = {
+      {"Left", SDLK_LEFT}, {"Right", SDLK_RIGHT},   {"Home", SDLK_HOME},
+      {"End", SDLK_END},   {"PageUp", SDLK_PAGEUP}, {"PageDown", SDLK_PAGEDOWN},
+      {"Tab", SDLK_TAB},   {"F1", SDLK_F1},         {"F2", SDLK_F2},
+      {"F3", SDLK_F3},     {"F4", SDLK_F4},         {"F5", SDLK_F5},
+      {"F6", SDLK_F6},     {"F7", SDLK_F7},         {"F8", SDLK_F8},
+      {"F9", SDLK_F9},     {"F10", SDLK_F10},       {"F11", SDLK_F11},
+      {"F12", SDLK_F12},
+  };
+  const Uint16 mod = row.mod == grilli::test::Mod::Shift  ? KMOD_LSHIFT
+                     : row.mod == grilli::test::Mod::Ctrl ? KMOD_LCTRL
+                                                          : KMOD_LALT;
+  const std::string_view name = row.key;
+  SDL_Keysym k = sym(SDLK_UNKNOWN, mod);
+  for (const Named& n : kNamed) {
+    if (name == n.name) k.sym = n.sym;
+  }
+  if (name.size() == 1) {
+    const char c = name[0];
+    k.sym = static_cast<unsigned char>(c);  // the character keys' codes are their characters
+    if (c >= 'a' && c <= 'z') k.scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (c - 'a'));
+    if (c >= '1' && c <= '9') k.scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (c - '1'));
+    if (c == '0') k.scancode = SDL_SCANCODE_0;
+    if (c == '-') k.scancode = SDL_SCANCODE_MINUS;
+    if (c == '=') k.scancode = SDL_SCANCODE_EQUALS;
+  }
+  return k;
+}
+
+TEST(KeyMapping, ThePcKeyTableGivesThePcCodes) {
+  for (const auto& row : grilli::test::kPcKeyRows) {
+    if (row.unreachable.window != nullptr) continue;
+    const SDL_Keysym k = keyPressFor(row);
+    ASSERT_NE(k.sym, SDLK_UNKNOWN) << row.key;
+    const KeyAction expected{KeyAction::Kind::Key,
+                             console::extendedKey(static_cast<char>(row.code))};
+    EXPECT_EQ(mapKeyDown(k), expected) << row.key << " mod " << k.mod;
+  }
 }
 
 KeyAction keyOf(console::Key k) { return {KeyAction::Kind::Key, std::move(k)}; }

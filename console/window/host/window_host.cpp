@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/render/render.h"
 #include "console/system/quiet_stderr.h"
@@ -78,6 +79,7 @@ class Host {
 
   bool programEnded_ = false;
   bool quit_ = false;
+  bool altKeyTyped_ = false;  // the last key press was Alt with a key
 };
 
 void Host::sendKey(console::Key key) {
@@ -87,6 +89,9 @@ void Host::sendKey(console::Key key) {
 
 void Host::handleKey(const SDL_KeyboardEvent& key) {
   HostKey action = hostKeyDown(key.keysym, programEnded_);
+  // Alt with a character key is a key of its own on the PC; the text that
+  // the system may type for the same press is none.
+  altKeyTyped_ = action.kind == HostKey::Kind::Key && (key.keysym.mod & KMOD_LALT) != 0;
   switch (action.kind) {
     case HostKey::Kind::ToggleFullScreen: view_->toggleFullScreen(); break;
     case HostKey::Kind::Screenshot: screenshot(); break;
@@ -106,6 +111,7 @@ void Host::handle(const SDL_Event& event) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_KEYDOWN: handleKey(event.key); break;
     case SDL_TEXTINPUT:
+      if (std::exchange(altKeyTyped_, false)) break;
       for (auto& k : hostTextInput(event.text.text, programEnded_)) sendKey(std::move(k));
       break;
     case SDL_WINDOWEVENT:
