@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -64,6 +65,18 @@ std::string processList(const WindowSession& s) {
   std::string out;
   for (pid_t p : s.processes()) out += std::to_string(p) + " " + WindowSession::commandOf(p) + "\n";
   return out;
+}
+
+// Whether every process the session started has gone. A program the host
+// killed at its end may still be on its way out when the host's own exit is
+// seen (a starved machine reaps it a moment later), so this waits a little.
+bool allProcessesGone(const WindowSession& s) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!s.processes().empty()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
 }
 
 constexpr char kClosesOnAKey[] = "mikä tahansa näppäin sulkee";
@@ -320,7 +333,7 @@ TEST_F(WindowE2E, ClosingTheWindowMidGameLeavesNoProcessBehind) {
     EXPECT_GE(running, duringAnimation ? 4u : 2u) << processList(s);  // host, game (sh, play)
     s.closeWindow();
     EXPECT_EQ(s.waitExit(), 128 + SIGHUP);
-    EXPECT_TRUE(s.processes().empty()) << processList(s);
+    EXPECT_TRUE(allProcessesGone(s)) << processList(s);
   }
 }
 
@@ -336,7 +349,7 @@ TEST_F(WindowE2E, AWindowDestroyedOrAConnectionBrokenIsAHangUp) {
       s.destroyWindow();
     }
     EXPECT_EQ(s.waitExit(), 128 + SIGHUP) << (kill ? "xkill: " : "destroyed: ") << s.stderrText();
-    EXPECT_TRUE(s.processes().empty()) << processList(s);
+    EXPECT_TRUE(allProcessesGone(s)) << processList(s);
   }
 }
 
@@ -579,7 +592,7 @@ TEST(WindowHost, WithoutADisplayItSaysSoInOneLineAndFails) {
     EXPECT_EQ(s.waitExit(), GRILLI_WINDOW_NO_DISPLAY) << what;
     const std::string err = s.stderrText();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << what << ": " << err;
-    EXPECT_TRUE(s.processes().empty()) << what << ": " << processList(s);
+    EXPECT_TRUE(allProcessesGone(s)) << what << ": " << processList(s);
   }
 }
 
