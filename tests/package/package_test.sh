@@ -43,6 +43,7 @@ step() { echo "== package: $*"; }
 rebuiltCaches=(
   /usr/share/icons/hicolor/icon-theme.cache
   /usr/share/applications/mimeinfo.cache
+  /etc/mailcap  # mailcap's trigger writes it anew at every change of the desktop entries
 )
 
 # Every path of the system that a package may touch, with its type, mode,
