@@ -95,14 +95,18 @@ sanitizer_options() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$@"
 }
 
-# Runs a step in the background with its output kept aside; finish prints
-# the output and fails with the step.
+# Runs a step in the background, in a process group of its own, with its
+# output kept aside; finish prints the output and fails with the step. A
+# failure or an interrupt stops every step still running.
 started=()
 start() {
   local name=$1
   shift
-  "$@" >"$logs/$name.log" 2>&1 &
+  # With job control on, the step gets a process group of its own.
+  set -m
+  "$@" >"$logs/$name.log" 2>&1 </dev/null &
   started+=("$name:$!")
+  set +m
 }
 finish() {
   local name=$1 entry pid status=0
@@ -116,31 +120,48 @@ finish() {
     exit "$status"
   }
 }
+stop_started() {
+  local entry
+  for entry in "${started[@]}"; do
+    kill -TERM -- "-${entry#*:}" 2>/dev/null || true
+  done
+}
 
-# The steps overlap where one waits and the other computes: lint beside the
-# sanitized build, the fuzzers (each bound to its own time) beside the
-# sanitized tests.
+# The work that only computes (the builds, lint, the fuzzers) runs niced
+# beside the tests, most of which wait: on the clock, on tmux, on the
+# browser. The tests keep the processor when they want it, so their timing
+# holds, and the computing fills what they leave. The fuzzers each still
+# run for their own time.
+batch() (
+  renice -n 15 -p "$BASHPID" >/dev/null
+  "$@"
+)
+
 test_all() {
   logs=$(mktemp -d)
-  trap 'rm -rf "$logs"' EXIT
+  trap 'stop_started; rm -rf "$logs"' EXIT
+  trap 'exit 130' INT TERM
   build
-  echo "== lint, beside the build with the sanitizers and the fuzzers"
-  start lint tools/lint.sh build
-  build_sanitized
-  finish lint
-  echo "== tests"
-  ctest --test-dir build --output-on-failure -j "$(build_jobs)"
-  echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzzers"
-  start fuzzers sanitizer_options ctest --test-dir build-asan --output-on-failure -j "$(build_jobs)" \
-    -L fuzz
+  echo "== tests in build/ (the web page's build and browser test first), beside lint and the build with the sanitizers"
+  start tests ctest --test-dir build --output-on-failure -j "$(build_jobs)"
+  start lint batch tools/lint.sh build
+  batch build_sanitized
+  echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer, beside the fuzzers"
+  start fuzzers batch sanitizer_options ctest --test-dir build-asan --output-on-failure \
+    -j "$(build_jobs)" -L fuzz
   # Wall-clock behaviour is tested in build/; here time runs slower.
   sanitizer_options ctest --test-dir build-asan --output-on-failure -j "$(build_jobs)" \
     -LE 'fuzz|wallclock'
-  finish fuzzers
+  finish lint
+  echo "== tests in build/"
+  finish tests
+  # It builds the package from build/, so it waits for build/'s tests.
   echo "== the Debian package, installed into this system, played and purged"
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" bash tests/package/package_test.sh
+  echo "== the fuzzers"
+  finish fuzzers
 }
 
 package() {
