@@ -2,20 +2,23 @@
 // child with the program and a continue lets both go on; a signal that ends
 // the program ends the child first, even one that ignores SIGTERM.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "console/system/child_process.h"
 #include "console/system/signal_guard.h"
+#include "tests/support/forked_child.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
+using grilli::test::ForkedChild;
+using grilli::test::killedBy;
 using grilli::test::pidIn;
 using grilli::test::processEnds;
 using grilli::test::ProcessReaper;
@@ -30,9 +33,7 @@ class GuardedProgram : public testing::Test {
   // sh as its child in a session of its own until the child ends. Returns
   // once the child has written its id and the program waits for it.
   void start(const std::string& body) {
-    program_ = fork();
-    ASSERT_GE(program_, 0);
-    if (program_ == 0) {
+    program_.emplace([&] {
       setpgid(0, 0);
       sys::SignalGuard guard;
       sys::ProcessStart launch;
@@ -40,50 +41,40 @@ class GuardedProgram : public testing::Test {
       launch.args = {"sh", "-c", "echo $$ > " + childPidFile() + "; " + body};
       launch.group = sys::ProcessStart::Group::OwnSession;
       sys::runChild(launch);
-      _exit(0);
-    }
-    reaper_.child(program_);
+      return 0;
+    });
+    ASSERT_GT(program(), 0);
     for (int i = 0; i < 300 && child() <= 0; ++i) usleep(10000);
     ASSERT_GT(child(), 0) << "the child did not start";
     reaper_.group(child());
     // Asleep in its wait: past the moment it took the child into its care.
-    ASSERT_TRUE(reachesState(program_, 'S')) << processState(program_);
+    ASSERT_TRUE(reachesState(program(), 'S')) << processState(program());
   }
+
+  pid_t program() const { return program_ ? program_->pid() : -1; }
 
   std::string childPidFile() const { return (dir_.path() / "child.pid").string(); }
   pid_t child() const { return pidIn(childPidFile()); }
 
-  // The program's end as waitpid gives it, or -1 when it has not ended in
-  // a few seconds.
-  int programEnd() const {
-    for (int i = 0; i < 300; ++i) {
-      int status = 0;
-      if (waitpid(program_, &status, WNOHANG) == program_) return status;
-      usleep(10000);
-    }
-    return -1;
-  }
-
   TempDir dir_;
-  pid_t program_ = -1;
+  std::optional<ForkedChild> program_;
   ProcessReaper reaper_;  // declared last: ends what a failing check leaves running
 };
 
 TEST_F(GuardedProgram, StopTakesTheChildAlongAndContinueBringsItBack) {
-  start("exec sleep 30");
-  ASSERT_EQ(kill(program_, SIGTSTP), 0);
-  EXPECT_TRUE(reachesState(program_, 'T')) << processState(program_);
+  ASSERT_NO_FATAL_FAILURE(start("exec sleep 30"));
+  ASSERT_EQ(kill(program(), SIGTSTP), 0);
+  EXPECT_TRUE(reachesState(program(), 'T')) << processState(program());
   EXPECT_TRUE(reachesState(child(), 'T')) << "the child runs on while the program is stopped";
-  ASSERT_EQ(kill(program_, SIGCONT), 0);
+  ASSERT_EQ(kill(program(), SIGCONT), 0);
   EXPECT_TRUE(reachesState(child(), 'S')) << processState(child());
-  EXPECT_TRUE(reachesState(program_, 'S')) << processState(program_);
+  EXPECT_TRUE(reachesState(program(), 'S')) << processState(program());
 }
 
 TEST_F(GuardedProgram, EndingSignalEndsAChildThatIgnoresSigterm) {
-  start("trap '' TERM; exec sleep 30");
-  ASSERT_EQ(kill(program_, SIGTERM), 0);
-  const int end = programEnd();
-  EXPECT_TRUE(WIFSIGNALED(end) && WTERMSIG(end) == SIGTERM) << end;
+  ASSERT_NO_FATAL_FAILURE(start("trap '' TERM; exec sleep 30"));
+  ASSERT_EQ(kill(program(), SIGTERM), 0);
+  EXPECT_EQ(program_->end(3), killedBy(SIGTERM));
   EXPECT_TRUE(processEnds(child())) << "the child outlived the program";
 }
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +27,7 @@
 #include "console/terminal/key_translator.h"
 #include "console/terminal/terminal_colors.h"
 #include "console/terminal/true_color_description.h"
+#include "tests/support/forked_child.h"
 #include "tests/support/pc_key_table.h"
 #include "tests/support/test_files.h"
 
@@ -357,21 +357,15 @@ TEST(Speaker, TonesFollowEachOtherWithoutAGap) {
 TEST(Speaker, SaysNothingOnStandardError) {
   TempDir dir;
   const fs::path err = dir.path() / "stderr.txt";
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  const auto end = grilli::test::runInChild([&] {
     unsetenv("SDL_AUDIODRIVER");
     const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) _exit(2);
-    {
-      audio::Speaker speaker;
-      speaker.play(440, 0.05);
-    }
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    if (fd < 0 || dup2(fd, STDERR_FILENO) < 0) return 2;
+    audio::Speaker speaker;
+    speaker.play(440, 0.05);
+    return 0;
+  });
+  ASSERT_EQ(end, grilli::test::exitedWith(0));
   EXPECT_EQ(readFile(err), "");
 }
 

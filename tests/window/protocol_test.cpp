@@ -1,14 +1,13 @@
 // The window messages: every message comes back as it was sent, and every
 // malformed one is refused.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <optional>
 #include <string>
 
 #include "console/window/channel.h"
 #include "console/window/protocol.h"
-#include "tests/support/processes.h"
+#include "tests/support/forked_child.h"
 
 namespace window {
 namespace {
@@ -231,20 +230,17 @@ TEST_F(ChannelTest, ShutdownEndsTheConnectionForTheOtherSide) {
 // frames must never mix.
 TEST_F(ChannelTest, TwoWritersOnOneEndNeverMixTheirFrames) {
   constexpr int kFramesEach = 100;
-  pid_t writers[2];
   // A check that fails stops reading: the writers, blocked in send, are
   // killed rather than left behind.
-  grilli::test::ProcessReaper reaper;
+  std::optional<grilli::test::ForkedChild> writers[2];
   for (std::uint8_t w = 0; w < 2; ++w) {
-    writers[w] = fork();
-    ASSERT_GE(writers[w], 0);
-    reaper.child(writers[w]);
-    if (writers[w] == 0) {
+    writers[w].emplace([&, w] {
       auto screen = busyScreen();
       screen->video.fill(w);
       for (int i = 0; i < kFramesEach; ++i) program_->send(encodeFrame(*screen));
-      _exit(0);
-    }
+      return 0;
+    });
+    ASSERT_GT(writers[w]->pid(), 0);
   }
   int counts[2] = {0, 0};
   for (int i = 0; i < 2 * kFramesEach; ++i) {
@@ -256,10 +252,7 @@ TEST_F(ChannelTest, TwoWritersOnOneEndNeverMixTheirFrames) {
     ASSERT_EQ(std::count(video.begin(), video.end(), video[0]), console::kVideoBytes);
     ++counts[video[0]];
   }
-  for (pid_t w : writers) {
-    int status = 0;
-    waitpid(w, &status, 0);
-  }
+  for (auto& w : writers) EXPECT_EQ(w->end(), grilli::test::exitedWith(0));
   EXPECT_EQ(counts[0], kFramesEach);
   EXPECT_EQ(counts[1], kFramesEach);
 }
