@@ -27,35 +27,69 @@ namespace {
 
 using e2e::WindowSession;
 
-// The time on a CPU of all the threads of a process (each thread's schedstat).
-long long onCpuNs(pid_t pid) {
+// The sum over all the threads of a process of what `count` reads in each
+// thread's directory under /proc/PID/task.
+template <typename Count>
+long long overThreads(pid_t pid, Count count) {
   long long sum = 0;
   std::error_code ec;
   for (const auto& task :
        std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    std::ifstream stat(task.path() / "schedstat");
-    long long ns = 0;
-    if (stat >> ns) sum += ns;
+    sum += count(task.path());
   }
   return sum;
+}
+
+// The time on a CPU of all the threads of a process (each thread's schedstat).
+long long onCpuNs(pid_t pid) {
+  return overThreads(pid, [](const std::filesystem::path& task) {
+    std::ifstream stat(task / "schedstat");
+    long long ns = 0;
+    return stat >> ns ? ns : 0;
+  });
 }
 
 // Times the threads of a process left the CPU: each sleep that ends is one
 // wake-up.
 long long contextSwitches(pid_t pid) {
-  long long sum = 0;
-  std::error_code ec;
-  for (const auto& task :
-       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    std::ifstream status(task.path() / "status");
+  return overThreads(pid, [](const std::filesystem::path& task) {
+    std::ifstream status(task / "status");
+    long long switches = 0;
     for (std::string line; std::getline(status, line);) {
       if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
           line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
-        sum += std::atoll(line.substr(line.find(':') + 1).c_str());
+        switches += std::atoll(line.substr(line.find(':') + 1).c_str());
       }
     }
+    return switches;
+  });
+}
+
+// What a stretch of idle time costs each of some processes: the share of one
+// core its threads were on a CPU, and their wake-ups a second.
+struct Idle {
+  std::vector<double> cpuPercent;
+  std::vector<double> wakesPerSecond;
+  double seconds = 0;
+};
+
+Idle measureIdle(const std::vector<pid_t>& pids, double seconds) {
+  std::vector<long long> cpu0, wakes0;
+  for (const pid_t p : pids) {
+    cpu0.push_back(onCpuNs(p));
+    wakes0.push_back(contextSwitches(p));
   }
-  return sum;
+  const auto wall0 = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  Idle idle;
+  idle.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+  for (std::size_t i = 0; i < pids.size(); ++i) {
+    idle.cpuPercent.push_back(100.0 * static_cast<double>(onCpuNs(pids[i]) - cpu0[i]) /
+                              (idle.seconds * 1e9));
+    idle.wakesPerSecond.push_back(static_cast<double>(contextSwitches(pids[i]) - wakes0[i]) /
+                                  idle.seconds);
+  }
+  return idle;
 }
 
 // A line of /proc/PID/status, such as "VmRSS" or "Threads", as a number.
@@ -134,14 +168,7 @@ int main(int argc, char** argv) {
 
   // Idle at the status menu.
   const std::size_t logBefore = slurp(timing).size();
-  const long long host0 = onCpuNs(host), game0 = onCpuNs(game);
-  const long long hostWakes0 = contextSwitches(host), gameWakes0 = contextSwitches(game);
-  const auto wall0 = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  const long long host1 = onCpuNs(host), game1 = onCpuNs(game);
-  const long long hostWakes1 = contextSwitches(host), gameWakes1 = contextSwitches(game);
-  const double wallNs =
-      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - wall0).count();
+  const Idle idle = measureIdle({host, game}, seconds);
   const std::string idleLog = slurp(timing).substr(logBefore);
   long long idleBytes = 0;
   for (long long b : values(idleLog, "received-bytes")) idleBytes += b;
@@ -159,13 +186,11 @@ int main(int argc, char** argv) {
 
   std::printf(
       "window: idle CPU at the status menu over %.0f s: host %.3f %%, game %.3f %% of one core\n",
-      wallNs / 1e9, 100.0 * static_cast<double>(host1 - host0) / wallNs,
-      100.0 * static_cast<double>(game1 - game0) / wallNs);
+      idle.seconds, idle.cpuPercent[0], idle.cpuPercent[1]);
   std::printf("window: wake-ups a second at the status menu: host %.1f, game %.1f\n",
-              static_cast<double>(hostWakes1 - hostWakes0) / (wallNs / 1e9),
-              static_cast<double>(gameWakes1 - gameWakes0) / (wallNs / 1e9));
+              idle.wakesPerSecond[0], idle.wakesPerSecond[1]);
   std::printf("window: bytes sent per idle second: %.1f\n",
-              static_cast<double>(idleBytes) / (wallNs / 1e9));
+              static_cast<double>(idleBytes) / idle.seconds);
   if (!latencies.empty()) {
     std::printf("window: key press to presented frame: median %.2f ms, max %.2f ms (%zu keys)\n",
                 median(latencies) / 1000.0,
@@ -186,14 +211,9 @@ int main(int argc, char** argv) {
           return false;
         })) {
       std::this_thread::sleep_for(std::chrono::seconds(1));
-      const long long a = onCpuNs(l.hostPid()), wa = contextSwitches(l.hostPid());
-      const auto t0 = std::chrono::steady_clock::now();
-      std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-      const long long b = onCpuNs(l.hostPid()), wb = contextSwitches(l.hostPid());
-      const double ns =
-          std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-      launcherHostShare = 100.0 * static_cast<double>(b - a) / ns;
-      launcherWakes = static_cast<double>(wb - wa) / (ns / 1e9);
+      const Idle launcher = measureIdle({l.hostPid()}, seconds);
+      launcherHostShare = launcher.cpuPercent[0];
+      launcherWakes = launcher.wakesPerSecond[0];
       launcherThreads = statusField(l.hostPid(), "Threads");
       launcherRssKiB = statusField(l.hostPid(), "VmRSS");
     }
