@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -81,10 +82,23 @@ bool allProcessesGone(const WindowSession& s) {
 
 constexpr char kClosesOnAKey[] = "mikä tahansa näppäin sulkee";
 
+bool titleSays(WindowSession& s, const std::string& words, double timeoutSeconds = 15) {
+  return s.waitFor([&](const std::string&) { return s.title().find(words) != std::string::npos; },
+                   timeoutSeconds);
+}
+
 bool titleSaysAKeyCloses(WindowSession& s, double timeoutSeconds = 15) {
-  return s.waitFor(
-      [&](const std::string&) { return s.title().find(kClosesOnAKey) != std::string::npos; },
-      timeoutSeconds);
+  return titleSays(s, kClosesOnAKey, timeoutSeconds);
+}
+
+// Presses F12 and returns the file that the title says the screen was saved
+// in, or "" when it does not say so.
+std::string screenshotByF12(WindowSession& s) {
+  constexpr char kSaved[] = "kuva tallennettu: ";
+  s.keys({"F12"});
+  if (!titleSays(s, kSaved)) return "";
+  const std::string title = s.title();
+  return title.substr(title.find(kSaved) + std::strlen(kSaved));
 }
 
 // Presses the key until the text is on screen, giving each press time to be
@@ -387,12 +401,8 @@ TEST_F(WindowE2E, TheWindowKeepsTheCreditsAfterEscUntilAKey) {
   EXPECT_TRUE(s.waitForText("Hyviä jatkoja toivoo Grillitiimi", 0));
 
   // F12 saves the screen unscaled and says where; it does not close.
-  s.keys({"F12"});
-  ASSERT_TRUE(s.waitFor([&](const std::string&) {
-    return s.title().find("kuva tallennettu: ") != std::string::npos;
-  })) << s.title();
-  const std::string title = s.title();
-  const std::string file = title.substr(title.find(": ") + 2);
+  const std::string file = screenshotByF12(s);
+  ASSERT_FALSE(file.empty()) << s.title();
   EXPECT_EQ(file.rfind(s.home() + "/Pictures/ossin-grillikoju-", 0), 0u) << file;
   const auto saved = render::readPng(file);
   ASSERT_TRUE(saved) << file;
@@ -412,21 +422,15 @@ TEST_F(WindowE2E, F12SavesWhereTheEnvironmentSaysOrSaysThereIsNowhere) {
   {
     WindowSession s({"keski.PEL"}, {"XDG_PICTURES_DIR=" + named});
     ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
-    s.keys({"F12"});
-    ASSERT_TRUE(s.waitFor([&](const std::string&) {
-      return s.title().find("kuva tallennettu: ") != std::string::npos;
-    })) << s.title();
-    const std::string title = s.title();
-    const std::string file = title.substr(title.find(": ") + 2);
+    const std::string file = screenshotByF12(s);
+    ASSERT_FALSE(file.empty()) << s.title();
     EXPECT_EQ(file.rfind(named + "/ossin-grillikoju-", 0), 0u) << file;
     EXPECT_TRUE(render::readPng(file)) << file;
   }
   WindowSession s({"keski.PEL"}, {"HOME="});
   ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
   s.keys({"F12"});
-  EXPECT_TRUE(s.waitFor([&](const std::string&) {
-    return s.title().find("kuvalle ei ole paikkaa") != std::string::npos;
-  })) << s.title();
+  EXPECT_TRUE(titleSays(s, "kuvalle ei ole paikkaa")) << s.title();
 }
 
 // A game played from the launcher to a win: hot dogs bought, a price set, a
