@@ -39,9 +39,6 @@ class SequenceJoiner {
   // When the held inputs' wait ends, or nothing when none are held.
   std::optional<double> deadline() const;
 
-  // Forgets what is held (the terminal goes to another program).
-  void clear() { held_.clear(); }
-
  private:
   std::vector<RawInput> held_;
   double lastInput_ = 0;
