@@ -80,7 +80,6 @@ ShellRun runShellCommand(std::string_view line, const std::string& ownDir, const
   ShellRun run;
   run.keysLeft = keysBack.take();
   if (r.startError) run.status = shellStatusForError(r.startError);
-  run.interrupted = r.end == ChildEnd::Interrupted;
   return run;
 }
 

@@ -27,7 +27,6 @@ console::ExecStatus execStatusForError(int err);
 // What a shell command came to.
 struct ShellRun {
   console::ShellStatus status = console::ShellStatus::Ran;
-  bool interrupted = false;  // a Break ended the wait (and the command)
   // The keys that the command's programs read and left in the keyboard
   // buffer, in the order typed.
   std::vector<console::Key> keysLeft;
