@@ -38,12 +38,12 @@ constexpr char kEndedTitle[] =
     "Ossin Grillikoju \u2013 ohjelma päättyi, mikä tahansa näppäin sulkee";
 constexpr auto kNoticeShown = std::chrono::seconds(6);
 
-// What the host is doing, for one run: the glue between the window, the
-// programs, the keys, the speaker and the blink.
 // The programs of the one host, for the end that comes when the display
 // breaks under it.
 ProgramLink* liveLink = nullptr;
 
+// What the host is doing, for one run: the glue between the window, the
+// programs, the keys, the speaker and the blink.
 class Host {
  public:
   Host(const HostOptions& options, Clock::time_point start)
