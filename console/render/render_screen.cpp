@@ -37,7 +37,6 @@ void put(Frame& out, int x, int y, Rgb c) {
 // their lines join; every other character leaves it blank.
 bool repeatsEighthColumn(std::uint8_t ch) { return ch >= 0xC0 && ch <= 0xDF; }
 
-// The background is always black.
 // Mode 3's cursor start and end registers (0Ah, 0Bh) hold 0Dh and 0Eh: the
 // underline covers scan lines 13 and 14 and the cell's last line stays dark.
 constexpr int kCursorFirstScanLine = 13;
@@ -46,7 +45,7 @@ constexpr int kCursorLastScanLine = 14;
 void renderCell(const console::Cell& cell, int row, int col, BlinkPhase phase, bool cursorHere,
                 Frame& out) {
   const Rgb foreground = fromHex(vgaTextColors()[cell.color & console::kForegroundMask]);
-  const Rgb background{};
+  const Rgb background{};  // always black
   const bool glyphShown = !cell.blinks() || phase.blinkVisible;
   const auto& font = vgaFont();
   const int x0 = col * kCellWidth, y0 = row * kCellHeight;
