@@ -20,8 +20,6 @@ struct _win_st;
 
 namespace terminal {
 
-using sys::QuietStderr;
-
 class TerminalSession {
  public:
   // Whose the terminal is.
@@ -85,7 +83,7 @@ class TerminalSession {
   void startCurses();
   void setUpColors();
 
-  QuietStderr quietStderr_{true};
+  sys::QuietStderr quietStderr_{true};
   std::unique_ptr<::screen, ScreenDeleter> term_;
   std::unique_ptr<::_win_st, WindowDeleter> input_;
   Hold hold_ = Hold::Closed;
