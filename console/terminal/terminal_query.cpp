@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 
 #include "console/system/clock.h"
 #include "console/system/write_all.h"
@@ -41,7 +40,7 @@ std::optional<std::string> askTerminal(int inFd, int outFd, std::string_view que
       const double left = deadline - sys::monotonicSeconds();
       if (left <= 0) break;
       pollfd p{inFd, POLLIN, 0};
-      const int r = poll(&p, 1, static_cast<int>(std::ceil(left * 1000.0)));
+      const int r = poll(&p, 1, sys::pollTimeoutMs(left));
       if (r < 0 && errno == EINTR) continue;
       if (r <= 0 || !(p.revents & POLLIN)) break;
       char buffer[256];
