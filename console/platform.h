@@ -22,7 +22,6 @@ namespace scan {
 inline constexpr char kHome = 0x47, kUp = 0x48, kPageUp = 0x49, kLeft = 0x4B, kRight = 0x4D,
                       kEnd = 0x4F, kDown = 0x50, kPageDown = 0x51, kInsert = 0x52, kDelete = 0x53;
 inline constexpr char kF1 = 0x3B;  // F1..F10 are 3Bh..44h
-inline constexpr char kF11 = static_cast<char>(0x85), kF12 = static_cast<char>(0x86);
 }  // namespace scan
 
 inline Key extendedKey(char scanCode) { return Key{'\0', scanCode}; }
