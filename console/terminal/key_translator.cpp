@@ -114,8 +114,8 @@ char keyCodeScanCode(int code) {
     case KEY_SIC: return scan::kInsert;
     case KEY_DC:
     case KEY_SDC: return scan::kDelete;
-    case KEY_B2: return 0x4C;    // the keypad's 5
-    case KEY_BTAB: return 0x0F;  // Shift+Tab
+    case KEY_B2: return 0x4C;  // the keypad's 5
+    case KEY_BTAB: return console::pcKey(PcKey::Tab, {true, false, false})[1];
     default: break;
   }
   return 0;
