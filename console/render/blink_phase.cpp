@@ -2,13 +2,6 @@
 
 namespace render {
 
-namespace {
-// The VGA derives both blinks from its frame counter: the cursor from bit 3,
-// blinking characters from bit 4.
-constexpr std::uint64_t kCursorHalfPeriodFrames = 8;
-constexpr std::uint64_t kBlinkHalfPeriodFrames = 16;
-}  // namespace
-
 BlinkPhase BlinkPhase::atFrame(std::uint64_t vgaFrame) {
   return BlinkPhase{(vgaFrame / kBlinkHalfPeriodFrames) % 2 == 0,
                     (vgaFrame / kCursorHalfPeriodFrames) % 2 == 0};

@@ -24,6 +24,11 @@ struct Frame {  // RGBA, 4 bytes a pixel, rows top to bottom
   std::vector<std::uint8_t> rgba;
 };
 
+// The VGA derives both blinks from its frame counter: the cursor from bit 3,
+// blinking characters from bit 4; each is on for its half period, then off.
+inline constexpr std::uint64_t kCursorHalfPeriodFrames = 8;
+inline constexpr std::uint64_t kBlinkHalfPeriodFrames = 16;
+
 struct BlinkPhase {           // from the VGA's 70 Hz frame counter
   bool blinkVisible = true;   // attribute bit 7: on 16 frames, off 16
   bool cursorVisible = true;  // the underline cursor: on 8 frames, off 8

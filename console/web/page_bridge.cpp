@@ -10,8 +10,11 @@ EM_JS(void, grilliShowFrame, (const std::uint8_t* rgba, int width, int height),
 EM_JS(void, grilliKeepPhase, (int index, const std::uint8_t* rgba, int width, int height), {
   grilliPage.keepPhase(index, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
-EM_JS(void, grilliStartBlink, (int text, int cursor, double framesPerSecond),
-      { grilliPage.startBlink(Boolean(text), Boolean(cursor), framesPerSecond); });
+EM_JS(void, grilliStartBlink,
+      (int text, int cursor, double framesPerSecond, int textHalfPeriod, int cursorHalfPeriod), {
+        grilliPage.startBlink(Boolean(text), Boolean(cursor), framesPerSecond, textHalfPeriod,
+                              cursorHalfPeriod);
+      });
 
 EM_JS(int, grilliTakeKeyEvent, (char* key, int keyCapacity, char* code, int codeCapacity), {
   const e = grilliPage.takeKeyEvent();
@@ -45,8 +48,9 @@ void keepPhase(int index, const std::uint8_t* rgba, int width, int height) {
   grilliKeepPhase(index, rgba, width, height);
 }
 
-void startBlink(bool text, bool cursor, double framesPerSecond) {
-  grilliStartBlink(text ? 1 : 0, cursor ? 1 : 0, framesPerSecond);
+void startBlink(bool text, bool cursor, double framesPerSecond, int textHalfPeriod,
+                int cursorHalfPeriod) {
+  grilliStartBlink(text ? 1 : 0, cursor ? 1 : 0, framesPerSecond, textHalfPeriod, cursorHalfPeriod);
 }
 
 int takeKeyEvent(char* key, int keyCapacity, char* code, int codeCapacity) {

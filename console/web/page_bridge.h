@@ -14,11 +14,13 @@ void showFrame(const std::uint8_t* rgba, int width, int height);
 // `keepPhase` (the phase's index: 2 for the characters' blink on, plus 1 for
 // the cursor on), then `startBlink` shows the phase of the moment and flips
 // between the kept pictures on the VGA's frame counter, which runs at
-// `framesPerSecond` from the page's clock: the machine sleeps through the
-// blink. A component that does not vary keeps its bit (the characters' on,
-// the cursor's off).
+// `framesPerSecond` from the page's clock, the characters' blink on for
+// `textHalfPeriod` frames and off as long, the cursor's for
+// `cursorHalfPeriod`: the machine sleeps through the blink. A component that
+// does not vary keeps its bit (the characters' on, the cursor's off).
 void keepPhase(int index, const std::uint8_t* rgba, int width, int height);
-void startBlink(bool text, bool cursor, double framesPerSecond);
+void startBlink(bool text, bool cursor, double framesPerSecond, int textHalfPeriod,
+                int cursorHalfPeriod);
 
 // Modifier bits of a key event; kText marks text that the device's own
 // keyboard inserted, carried in `key`.

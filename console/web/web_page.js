@@ -1,4 +1,5 @@
-// The page's half of the web platform: the canvas, the keyboard queue (with
+// The page's half of the web platform: the screen (through its painter,
+// screen_painter.js), the keyboard queue (with
 // the on-screen keys and the device's own keyboard of a touch screen), the
 // wait that the machine sleeps in, the screen's text for a screen reader,
 // the speaker and the printed report. The
@@ -7,10 +8,11 @@
 // The browser tests may set `window.grilliTest` before the page loads:
 //   clockSeconds  a fixed time of day for the machine's clock
 //   vgaFrame      a fixed VGA frame counter, for steady blink and cursor
+//                 (it may be changed, or cleared, while the page runs)
 // and read back from it:
 //   tones         every tone the machine scheduled: {hertz, seconds, start}
-//   firstFrameMs  performance.now() when the first frame was shown
-//   frames        how many frames were put on the canvas
+//   firstFrameMs  performance.now() when the first frame was on the canvas
+//   frames        how many screens the machine gave the canvas
 //   waiting       true while the machine sleeps with no key waiting
 //   exitStatus    the last program's exit status, once it has ended
 //   screenText    the screen's text as the page holds it for its reader
@@ -21,7 +23,6 @@
 const grilliPage = (() => {
   const test = window.grilliTest || null;
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', {alpha: false});
   const screenText = document.getElementById('screen-text');
   const events = [];
   let wake = null;
@@ -206,131 +207,77 @@ const grilliPage = (() => {
   }
 
   // ---- screen ----
-  let image = null;
-  function showFrame(rgba, width, height) {
-    stopBlink();
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
-      image = null;
+  // The screen's painter (screen_painter.js) owns the canvas: in a worker of
+  // its own where the browser can hand a canvas to one, so that the blink
+  // never wakes the page, else here. A blinking screen comes as the picture
+  // of each phase, which the painter keeps and flips between on the VGA's
+  // frame counter: the machine is not woken for the blink, and nothing is
+  // rendered again.
+  const painter = (() => {
+    if (canvas.transferControlToOffscreen && window.Worker) {
+      const offscreen = canvas.transferControlToOffscreen();
+      const worker = new Worker('screen_painter.js');
+      worker.postMessage({canvas: offscreen, originMs: performance.timeOrigin}, [offscreen]);
+      worker.onmessage = (e) => { if (e.data.shown) firstFrameShown(); };
+      const send = (message, picture) => worker.postMessage(message, [picture.rgba.buffer]);
+      return {
+        show: (picture) => send({show: picture}, picture),
+        keep: (index, picture) => send({keep: index, picture}, picture),
+        blink: (schedule) => worker.postMessage({blink: schedule}),
+        setFixedFrame: (frame) => worker.postMessage({fixedFrame: frame}),
+      };
     }
-    if (!image) image = context.createImageData(width, height);
-    image.data.set(rgba);
-    context.putImageData(image, 0, 0);
-    if (test) {
-      if (test.firstFrameMs === undefined) test.firstFrameMs = performance.now();
-      test.frames = (test.frames || 0) + 1;
-    }
+    const onPage = makeScreenPainter(canvas.getContext('2d', {alpha: false}),
+                                     () => performance.now());
+    let shown = false;
+    const told = (f) => (arg) => {
+      f(arg);
+      if (!shown) firstFrameShown();
+      shown = true;
+    };
+    return {...onPage, show: told(onPage.show), blink: told(onPage.blink)};
+  })();
+
+  function firstFrameShown() {
+    if (test && test.firstFrameMs === undefined) test.firstFrameMs = performance.now();
   }
 
-  // ---- the blink ----
-  // The picture of each blink phase is kept on a canvas of its own, and the
-  // page flips between them on the VGA's frame counter: the machine is not
-  // woken for the blink, and nothing is rendered again.
-  const phases = [];
-  const keptPixels = [];
-  let blinkTimer = null;
-  let blinkRect = null;  // null: the whole picture
-  let blink = {text: false, cursor: false, rate: 70};
+  // The machine's pixels stay in its memory: the painter gets a copy.
+  function pictureOf(rgba, width, height) { return {width, height, rgba: rgba.slice()}; }
+
+  function showFrame(rgba, width, height) {
+    painter.show(pictureOf(rgba, width, height));
+    if (test) test.frames = (test.frames || 0) + 1;
+  }
 
   function keepPhase(index, rgba, width, height) {
-    const kept = phases[index] || document.createElement('canvas');
-    kept.width = width;
-    kept.height = height;
-    const keptContext = kept.getContext('2d', {alpha: false});
-    const data = keptContext.createImageData(width, height);
-    data.data.set(rgba);
-    keptContext.putImageData(data, 0, 0);
-    phases[index] = kept;
-    keptPixels[index] = new Uint32Array(data.data.buffer);
+    painter.keep(index, pictureOf(rgba, width, height));
   }
 
-  // The rectangle in which the kept pictures differ: a flip draws only that.
-  function differingRect() {
-    const all = [];
-    for (const text of blink.text ? [true, false] : [true]) {
-      for (const cursor of blink.cursor ? [false, true] : [false]) {
-        all.push(keptPixels[(text ? 2 : 0) + (cursor ? 1 : 0)]);
-      }
-    }
-    const width = canvas.width;
-    let top = Infinity, bottom = -1, left = Infinity, right = -1;
-    for (let i = 1; i < all.length; i++) {
-      const a = all[0], b = all[i];
-      for (let at = 0; at < a.length; at++) {
-        if (a[at] === b[at]) continue;
-        const y = Math.floor(at / width), x = at % width;
-        if (y < top) top = y;
-        if (y > bottom) bottom = y;
-        if (x < left) left = x;
-        if (x > right) right = x;
-      }
-    }
-    if (bottom < 0) return null;
-    return {x: left, y: top, w: right - left + 1, h: bottom - top + 1};
-  }
-
-  function stopBlink() {
-    if (blinkTimer !== null) clearTimeout(blinkTimer);
-    blinkTimer = null;
-  }
-
-  // The index of the phase at VGA frame `frame`: the characters' blink on
-  // for 16 frames and off for 16, the cursor on for 8 and off for 8.
-  function phaseAt(frame) {
-    const text = !blink.text || Math.floor(frame / 16) % 2 === 0;
-    const cursor = blink.cursor && Math.floor(frame / 8) % 2 === 0;
-    return (text ? 2 : 0) + (cursor ? 1 : 0);
-  }
-
-  // The frame counter, or the one the browser tests fix.
-  function vgaFrameNow() {
-    const fixed = fixedVgaFrame();
-    return fixed >= 0 ? fixed : Math.floor(performance.now() / 1000 * blink.rate);
-  }
-
-  function flip() {
-    const frame = vgaFrameNow();
-    const kept = phases[phaseAt(frame)];
-    if (kept) {
-      if (canvas.width !== kept.width || canvas.height !== kept.height) {
-        canvas.width = kept.width;
-        canvas.height = kept.height;
-        image = null;
-        blinkRect = null;
-      }
-      const r = blinkRect || {x: 0, y: 0, w: kept.width, h: kept.height};
-      context.drawImage(kept, r.x, r.y, r.w, r.h, r.x, r.y, r.w, r.h);
-      if (test) {
-        if (test.firstFrameMs === undefined) test.firstFrameMs = performance.now();
-        test.frames = (test.frames || 0) + 1;
-      }
-    }
-    // The next change of the picture: the cursor's half period when it
-    // blinks, else the characters'.
-    const period = blink.cursor ? 8 : 16;
-    const clockFrame = Math.floor(performance.now() / 1000 * blink.rate);
-    const next = (Math.floor(clockFrame / period) + 1) * period;
-    const ms = next / blink.rate * 1000 - performance.now();
-    blinkTimer = setTimeout(flip, Math.max(1, ms + 1));
-  }
-
-  function startBlink(text, cursor, rate) {
-    stopBlink();
-    blink = {text, cursor, rate};
-    const kept = phases[phaseAt(vgaFrameNow())];
-    if (kept) {
-      // The whole new screen first, then only what blinks.
-      blinkRect = null;
-      flip();
-      stopBlink();
-      if (canvas.width === kept.width && canvas.height === kept.height) blinkRect = differingRect();
-    }
-    flip();
+  // `text`, `cursor`: whether the characters' blink and the cursor are on
+  // the screen; `rate` the VGA's frames a second, and the frames that each
+  // stays on and off.
+  function startBlink(text, cursor, rate, textHalfPeriod, cursorHalfPeriod) {
+    painter.blink({text, cursor, rate, textHalfPeriod, cursorHalfPeriod});
+    if (test) test.frames = (test.frames || 0) + 1;
   }
 
   function fixedVgaFrame() {
     return test && typeof test.vgaFrame === 'number' ? test.vgaFrame : -1;
+  }
+
+  // The browser tests fix the frame counter, and free it, as the page runs:
+  // the painter follows.
+  if (test) {
+    let vgaFrame = test.vgaFrame;
+    Object.defineProperty(test, 'vgaFrame', {
+      get: () => vgaFrame,
+      set: (frame) => {
+        vgaFrame = frame;
+        painter.setFixedFrame(fixedVgaFrame());
+      },
+    });
+    painter.setFixedFrame(fixedVgaFrame());
   }
 
   // ---- the screen's text ----

@@ -55,7 +55,9 @@ void WebPlatform::draw() {
                       frame_.height);
     }
   }
-  page::startBlink(text, cursor, kVgaFramesPerSecond);
+  page::startBlink(text, cursor, kVgaFramesPerSecond,
+                   static_cast<int>(render::kBlinkHalfPeriodFrames),
+                   static_cast<int>(render::kCursorHalfPeriodFrames));
 }
 
 void WebPlatform::present(const console::Screen& screen) {

@@ -47,7 +47,8 @@ function parseScenarios(text) {
       sessions.push({name: head[1], program: head[2], clock: Number(head[3]),
                      popupBlocked: head.includes('popup-blocked'),
                      downloadBlocked: head.includes('no-download'), touch: head.includes('touch'),
-                     offline: head.includes('offline'), checkpoints: []});
+                     offline: head.includes('offline'),
+                     noOffscreen: head.includes('no-offscreen'), checkpoints: []});
     } else if (head[0] === 'keys') {
       named.set(head[1], keys(fields[1]));
     } else if (head[0] === 'check') {
@@ -151,17 +152,32 @@ async function machineWaits(page) {
 }
 
 // ---- the canvas ----
-// Polls the canvas in the page until it equals the expected pixels.
+// The page's canvas may belong to a worker, which leaves the page no context
+// of its own on it: the tests read what it shows through a copy.
+function pixelsOf(canvas) {
+  const copy = document.createElement('canvas');
+  copy.width = canvas.width;
+  copy.height = canvas.height;
+  const context = copy.getContext('2d');
+  context.drawImage(canvas, 0, 0);
+  return context.getImageData(0, 0, copy.width, copy.height).data;
+}
+
+// A page in the background (behind the report's own page) does not update
+// what its worker's canvas shows until it is in front again: the canvas is
+// read as the player sees it, in front. Polls the canvas in the page until
+// it equals the expected pixels.
 async function canvasMatches(page, expected, width, height, timeoutMs) {
-  return page.evaluate(async (b64, w, h, limitMs) => {
+  await page.bringToFront();
+  return page.evaluate(async (b64, w, h, limitMs, pixelsOfSource) => {
     const want = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
     const canvas = document.getElementById('screen');
-    const context = canvas.getContext('2d');
+    const pixelsOf = new Function(`return ${pixelsOfSource}`)();
     const started = performance.now();
     let last = {size: '', differing: -1};
     for (;;) {
       if (canvas.width === w && canvas.height === h) {
-        const got = context.getImageData(0, 0, w, h).data;
+        const got = pixelsOf(canvas);
         let differing = 0;
         for (let i = 0; i < got.length; i += 4) {
           if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2] ||
@@ -177,21 +193,22 @@ async function canvasMatches(page, expected, width, height, timeoutMs) {
       if (performance.now() - started > limitMs) return {ok: false, ...last};
       await new Promise((r) => setTimeout(r, 50));
     }
-  }, expected.toString('base64'), width, height, timeoutMs);
+  }, expected.toString('base64'), width, height, timeoutMs, pixelsOf.toString());
 }
 
 // With the clock running (the page's blink no longer fixed) the canvas shows
 // every look that the blinking text and the cursor give the screen, then the
 // clock is fixed again.
 async function checkBlinkRunning(page, name, looks) {
-  const seen = await page.evaluate(async (ms, frozen) => {
+  await page.bringToFront();
+  const seen = await page.evaluate(async (ms, frozen, pixelsOfSource) => {
     const canvas = document.getElementById('screen');
-    const context = canvas.getContext('2d');
+    const pixelsOf = new Function(`return ${pixelsOfSource}`)();
     const hashes = new Set();
     window.grilliTest.vgaFrame = undefined;
     const end = performance.now() + ms;
     while (performance.now() < end) {
-      const d = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      const d = pixelsOf(canvas);
       let h = 0;
       for (let i = 0; i < d.length; i += 4) {
         h = (Math.imul(h, 31) + d[i] + (d[i + 1] << 8) + (d[i + 2] << 16)) | 0;
@@ -201,12 +218,32 @@ async function checkBlinkRunning(page, name, looks) {
     }
     window.grilliTest.vgaFrame = frozen;
     return hashes.size;
-  }, 1500, kTestVgaFrame);
+  }, 1500, kTestVgaFrame, pixelsOf.toString());
   if (seen === looks) {
     ok(`${name}: with the clock running, the ${looks} looks of the blink and the cursor`);
   } else {
     notOk(name, `with the clock running the canvas showed ${seen} looks in 1.5 s, not the ` +
                     `${looks} that the blink and the cursor give this screen`);
+  }
+}
+
+// Where the browser can hand a canvas to a worker, the screen's painter has
+// the page's canvas (and the page has no context on it); elsewhere the page
+// paints it itself.
+async function checkPainter(page, name, inWorker) {
+  const transferred = await page.evaluate(() => {
+    try {
+      document.getElementById('screen').getContext('2d');
+      return false;
+    } catch (e) {
+      return true;
+    }
+  });
+  if (transferred === inWorker) {
+    ok(`${name}: the screen painted ${inWorker ? 'in a worker' : 'by the page'}`);
+  } else {
+    notOk(name, `the screen is painted ${transferred ? 'in a worker' : 'by the page'}, not ` +
+                    `${inWorker ? 'in a worker' : 'by the page'}`);
   }
 }
 
@@ -517,19 +554,23 @@ async function runSession(browser, browserCdp, port, session, servedDir) {
   };
   context.on('targetcreated', onTarget);
 
-  await page.evaluateOnNewDocument((clock, frame, popupBlocked, downloadBlocked) => {
+  await page.evaluateOnNewDocument((clock, frame, popupBlocked, downloadBlocked, noOffscreen) => {
     window.grilliTest = {clockSeconds: clock, vgaFrame: frame, prevented: []};
     // A popup blocker answers window.open with null.
     if (popupBlocked) window.open = () => null;
     // A browser whose links cannot download.
     if (downloadBlocked) delete HTMLAnchorElement.prototype.download;
-  }, session.clock, kTestVgaFrame, session.popupBlocked, session.downloadBlocked);
+    // A browser that cannot hand a canvas to a worker.
+    if (noOffscreen) delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+  }, session.clock, kTestVgaFrame, session.popupBlocked, session.downloadBlocked,
+  session.noOffscreen);
   const query = session.program === 'launcher' ? '' : `?program=${session.program}`;
   await page.goto(`http://127.0.0.1:${port}/${query}`, {waitUntil: 'load'});
   if (session.offline) {
     await checkInstallable(page, client, session.name);
     await reloadOffline(page, session.name);
   }
+  await checkPainter(page, session.name, !session.noOffscreen);
   // Make the page able to scroll, so that a key that is not stopped would.
   await page.evaluate(() => {
     for (const element of [document.documentElement, document.body]) {

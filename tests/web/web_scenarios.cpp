@@ -71,7 +71,7 @@ std::vector<Session> parseScenarios(std::string_view text) {
           s.popupBlocked = true;
         } else if (head[i] == "no-download") {
           s.downloadBlocked = true;
-        } else if (head[i] == "touch" || head[i] == "offline") {
+        } else if (head[i] == "touch" || head[i] == "offline" || head[i] == "no-offscreen") {
           // How the page is opened and the keys reach it; the machine gets
           // the same keys.
         } else {

@@ -1,0 +1,162 @@
+// The screen's painter: puts the machine's pictures on the canvas and blinks
+// between the kept pictures of a blinking screen on its own timer. It runs in
+// a worker of its own that owns the page's canvas (an OffscreenCanvas), so
+// that a blink goes from here to the browser's compositor without the page's
+// main thread; a browser without OffscreenCanvas runs it on the page.
+//
+// As a worker it takes these messages from the page (web_page.js):
+//   {canvas, originMs}    its canvas, and the page's performance.timeOrigin
+//   {show: picture}       a screen that does not blink: shown at once
+//   {keep: index, picture} the picture of one blink phase (index: 2 text on,
+//                         1 cursor on)
+//   {blink: schedule}     the kept phases are the screen: blink them
+//   {fixedFrame}          the VGA frame counter the browser tests fix (-1: none)
+// A picture is {width, height, rgba}; a schedule is {text, cursor, rate,
+// textHalfPeriod, cursorHalfPeriod}: whether the characters' blink and the
+// cursor are on the screen, the VGA's frames a second and the frames each
+// stays on and off. It tells the page once, with {shown: true}, that the first
+// picture is on the canvas.
+'use strict';
+
+// `context` draws on the canvas; `nowMs` is the page's clock.
+function makeScreenPainter(context, nowMs) {
+  const canvas = context.canvas;
+  const phases = [];
+  let timer = null;
+  let rect = null;  // what a flip draws; null: the whole picture
+  let schedule = null;
+  let fixedFrame = -1;
+
+  function stop() {
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+  }
+
+  function fit(width, height) {
+    if (canvas.width === width && canvas.height === height) return;
+    canvas.width = width;
+    canvas.height = height;
+  }
+
+  function imageOf(picture) {
+    return new ImageData(new Uint8ClampedArray(picture.rgba.buffer, picture.rgba.byteOffset,
+                                               picture.rgba.byteLength),
+                         picture.width, picture.height);
+  }
+
+  function show(picture) {
+    stop();
+    schedule = null;
+    fit(picture.width, picture.height);
+    context.putImageData(imageOf(picture), 0, 0);
+  }
+
+  function keep(index, picture) {
+    const image = imageOf(picture);
+    phases[index] = {image, pixels: new Uint32Array(image.data.buffer, image.data.byteOffset,
+                                                    image.width * image.height)};
+  }
+
+  // The indexes of the phases that the schedule shows.
+  function shownPhases() {
+    const all = [];
+    for (const text of schedule.text ? [true, false] : [true]) {
+      for (const cursor of schedule.cursor ? [false, true] : [false]) {
+        all.push((text ? 2 : 0) + (cursor ? 1 : 0));
+      }
+    }
+    return all;
+  }
+
+  // The rectangle in which the shown phases differ: a flip draws only that.
+  function differingRect() {
+    const all = shownPhases().map((index) => phases[index]);
+    const first = all[0];
+    const width = first.image.width;
+    let top = Infinity, bottom = -1, left = Infinity, right = -1;
+    for (const other of all.slice(1)) {
+      const a = first.pixels, b = other.pixels;
+      for (let at = 0; at < a.length; at++) {
+        if (a[at] === b[at]) continue;
+        const y = Math.floor(at / width), x = at % width;
+        if (y < top) top = y;
+        if (y > bottom) bottom = y;
+        if (x < left) left = x;
+        if (x > right) right = x;
+      }
+    }
+    if (bottom < 0) return null;
+    return {x: left, y: top, w: right - left + 1, h: bottom - top + 1};
+  }
+
+  function clockFrame() { return Math.floor(nowMs() / 1000 * schedule.rate); }
+
+  // The index of the phase at VGA frame `frame`.
+  function phaseAt(frame) {
+    const text = !schedule.text || Math.floor(frame / schedule.textHalfPeriod) % 2 === 0;
+    const cursor = schedule.cursor && Math.floor(frame / schedule.cursorHalfPeriod) % 2 === 0;
+    return (text ? 2 : 0) + (cursor ? 1 : 0);
+  }
+
+  function draw() {
+    const kept = phases[phaseAt(fixedFrame >= 0 ? fixedFrame : clockFrame())];
+    if (!kept) return;
+    const image = kept.image;
+    if (rect) {
+      context.putImageData(image, 0, 0, rect.x, rect.y, rect.w, rect.h);
+    } else {
+      fit(image.width, image.height);
+      context.putImageData(image, 0, 0);
+    }
+  }
+
+  // Draws the phase of now, and sleeps until the next change of the
+  // picture: the cursor's half period when it blinks, else the characters'.
+  function flip() {
+    draw();
+    const period = schedule.cursor ? schedule.cursorHalfPeriod : schedule.textHalfPeriod;
+    const next = (Math.floor(clockFrame() / period) + 1) * period;
+    const ms = next / schedule.rate * 1000 - nowMs();
+    timer = setTimeout(flip, Math.max(1, ms + 1));
+  }
+
+  function blink(newSchedule) {
+    stop();
+    schedule = newSchedule;
+    if (shownPhases().some((index) => !phases[index])) return;
+    // The whole new screen first, then only what blinks.
+    rect = null;
+    draw();
+    rect = differingRect();
+    flip();
+  }
+
+  function setFixedFrame(frame) {
+    fixedFrame = frame;
+    if (schedule && timer !== null) draw();
+  }
+
+  return {show, keep, blink, setFixedFrame};
+}
+
+if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
+  let painter = null;
+  let told = false;
+  self.onmessage = (e) => {
+    const m = e.data;
+    if (m.canvas) {
+      const originMs = m.originMs;
+      painter = makeScreenPainter(m.canvas.getContext('2d', {alpha: false}),
+                                  () => performance.timeOrigin + performance.now() - originMs);
+      return;
+    }
+    if (m.show) painter.show(m.show);
+    if (m.keep !== undefined) painter.keep(m.keep, m.picture);
+    if (m.blink) painter.blink(m.blink);
+    if (m.fixedFrame !== undefined) painter.setFixedFrame(m.fixedFrame);
+    if (!told && (m.show || m.blink)) {
+      told = true;
+      self.postMessage({shown: true});
+    }
+  };
+}
