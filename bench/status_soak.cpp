@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console/run_program.h"
 #include "game/screens.h"
 #include "tests/support/null_platform.h"
 

@@ -1,7 +1,10 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
 #include <limits>
+#include <memory>
 
 #include "console/files/memory_image.h"
 #include "console/files/palette_file.h"
@@ -39,25 +42,33 @@ bool isCtrlC(const Key& k) { return k.size() == 1 && k[0] == '\x03'; }
 
 }  // namespace
 
+std::int64_t roundHalfEven(double v) {
+  if (!std::isfinite(v)) return 0;
+  if (v > 9.2e18) return INT64_MAX;
+  if (v < -9.2e18) return INT64_MIN;
+  return static_cast<std::int64_t>(std::nearbyint(v));  // default mode: to nearest, ties to even
+}
+
 struct Console::Parts {
   explicit Parts(Screen& screen) : text(screen) {}
   TextScreen text;
   RandomSource random;
   PrinterLine printer;
+  std::deque<Key> keys;
+  std::unique_ptr<Screen> polled;
 };
 
 Console::Console(Platform& platform, ProgramInfo info)
-    : platform_(platform), info_(std::move(info)), parts_(std::make_unique<Parts>(screen_)) {}
+    : platform_(platform), info_(std::move(info)), parts_(new Parts(screen_)) {}
 
-Console::~Console() = default;
+Console::~Console() { delete parts_; }
 
 std::uint32_t Console::seed() const { return parts_->random.seed(); }
 
+std::size_t Console::keysWaiting() const { return parts_->keys.size(); }
+
 Console::Console(Platform& platform, ProgramInfo info, const Screen& start)
-    : platform_(platform),
-      info_(std::move(info)),
-      screen_(start),
-      parts_(std::make_unique<Parts>(screen_)) {
+    : platform_(platform), info_(std::move(info)), screen_(start), parts_(new Parts(screen_)) {
   screen_.cursorVisible = false;
 }
 
@@ -81,12 +92,12 @@ void Console::step(Watch watch) {
 // may sleep that long. Anything else between the polls (a random draw, a
 // tone, a file, the printer, another program) keeps the short sleep.
 double Console::pollWait() {
-  const bool sameState = polled_ && color_ == polledColor_ && screen_ == *polled_;
+  const bool sameState = parts_->polled && color_ == polledColor_ && screen_ == *parts_->polled;
   const Watch watched = watchedSincePoll_;
   watchedSincePoll_ = Watch::Nothing;
   if (!sameState) {
-    if (!polled_) polled_ = std::make_unique<Screen>();
-    *polled_ = screen_;
+    if (!parts_->polled) parts_->polled = std::make_unique<Screen>();
+    *parts_->polled = screen_;
     polledColor_ = color_;
     // The first poll that finds a new screen only looks: a menu loop draws
     // its prompt after the poll, and the prompt is shown at the next one.
@@ -118,16 +129,16 @@ void Console::refill(double maxSeconds) {
     // A keyboard without a Break key has Ctrl+C in its place, at any time.
     if (isCtrlC(k) && !platform_.hasBreakKey()) {
       breakTyped_ = true;
-    } else if (keys_.size() < kMaxBufferedKeys) {
-      keys_.push_back(std::move(k));
+    } else if (parts_->keys.size() < kMaxBufferedKeys) {
+      parts_->keys.push_back(std::move(k));
     }
   }
 }
 
 std::vector<Key> Console::takeKeysLeft() {
-  std::vector<Key> left(std::make_move_iterator(keys_.begin()),
-                        std::make_move_iterator(keys_.end()));
-  keys_.clear();
+  std::vector<Key> left(std::make_move_iterator(parts_->keys.begin()),
+                        std::make_move_iterator(parts_->keys.end()));
+  parts_->keys.clear();
   return left;
 }
 
@@ -174,24 +185,24 @@ void Console::printNumber(float value, bool lineEnd) { printText(formatNumber(va
 
 Text Console::pollKey() {
   step(Watch::Nothing);
-  if (keys_.empty()) {
+  if (parts_->keys.empty()) {
     platform_.present(screen_);
     refill(pollWait());
     step(Watch::Nothing);
-    if (keys_.empty()) return {};
+    if (parts_->keys.empty()) return {};
   }
   // What the program does with a key is its own: the loop starts afresh.
   watchedSincePoll_ = Watch::More;
   changing_ = false;
-  Text k = std::move(keys_.front());
-  keys_.pop_front();
+  Text k = std::move(parts_->keys.front());
+  parts_->keys.pop_front();
   return k;
 }
 
 void Console::pause(int seconds) {
   step();
   const double start = platform_.monotonicSeconds();
-  const std::size_t before = keys_.size();
+  const std::size_t before = parts_->keys.size();
   platform_.present(screen_);
   for (;;) {
     double wait = kUntilKey;
@@ -201,7 +212,7 @@ void Console::pause(int seconds) {
     }
     refill(wait);
     step();
-    if (keys_.size() > before) return;
+    if (parts_->keys.size() > before) return;
   }
 }
 
@@ -349,14 +360,14 @@ std::string Console::readLine() {
   screen_.cursorVisible = true;
   showLine(editor, start, shown);
   for (;;) {
-    if (keys_.empty()) {
+    if (parts_->keys.empty()) {
       platform_.present(screen_);
       refill(kUntilKey);
       step();
       continue;
     }
-    const Key key = std::move(keys_.front());
-    keys_.pop_front();
+    const Key key = std::move(parts_->keys.front());
+    parts_->keys.pop_front();
     // Ctrl+C is the Break while a line is typed, typed ahead or not.
     if (isCtrlC(key)) throw BreakRequested{};
     const auto result = editor.apply(key);
@@ -409,13 +420,13 @@ void Console::finishReport() {
     refill(kReportPauseSeconds - (now - start));
     if (takeBreak()) break;
   }
-  keys_.clear();
+  parts_->keys.clear();
   for (;;) {
-    if (!keys_.empty() || takeBreak()) break;
+    if (!parts_->keys.empty() || takeBreak()) break;
     platform_.present(screen_);
     refill(kUntilKey);
   }
-  keys_.clear();
+  parts_->keys.clear();
   parts_->text.lineEnd();
   screen_.cursorVisible = false;
   platform_.present(screen_);
@@ -436,7 +447,7 @@ void Console::reportRuntimeError(RuntimeErrorCode code) {
 }
 
 void Console::reportBreak() {
-  keys_.clear();
+  parts_->keys.clear();
   if (screen_.mode != ScreenMode::Text) {
     screen_.mode = ScreenMode::Text;
     parts_->text.clear();

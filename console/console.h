@@ -3,11 +3,7 @@
 // other programs and the end of the program.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
-#include <deque>
-#include <functional>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,12 +21,7 @@ struct FieldStart;
 
 // Conversion of a single to an integer: to the nearest, an exact half to the
 // even neighbour (2.5 gives 2, 3.5 gives 4, -2.5 gives -2).
-inline std::int64_t roundHalfEven(double v) {
-  if (!std::isfinite(v)) return 0;
-  if (v > 9.2e18) return INT64_MAX;
-  if (v < -9.2e18) return INT64_MIN;
-  return static_cast<std::int64_t>(std::nearbyint(v));  // default mode: to nearest, ties to even
-}
+std::int64_t roundHalfEven(double v);
 
 // Which program runs: the module name goes into run-time error messages.
 struct ProgramInfo {
@@ -111,7 +102,7 @@ class Console {
   const Screen& screen() const { return screen_; }
   int color() const { return color_; }
   std::uint32_t seed() const;
-  std::size_t keysWaiting() const { return keys_.size(); }
+  std::size_t keysWaiting() const;
   // Empties the keyboard buffer into what the program leaves behind at its
   // end, in the order typed.
   std::vector<Key> takeKeysLeft();
@@ -135,20 +126,20 @@ class Console {
   void finishReport();
   void checkPrinter(PrinterStatus status);
 
-  // The machine's inner workings: the text output rules, the random source
-  // and the printer's line, which only console.cpp sees.
+  // The machine's inner workings: the text output rules, the random source,
+  // the printer's line, the keyboard buffer and the screen at the last empty
+  // poll, which only console.cpp sees. Owned, deleted in ~Console: a plain
+  // pointer keeps <memory> out of every screen that includes this header.
   struct Parts;
 
   Platform& platform_;
   ProgramInfo info_;
   Screen screen_;
-  std::unique_ptr<Parts> parts_;
+  Parts* parts_;
   int color_ = kDefaultColor;
-  std::deque<Key> keys_;
   std::vector<Key> incoming_;
   double toneEndSeconds_ = 0;  // on the platform's steady clock
-  // The machine at the last empty poll, and what the program did since.
-  std::unique_ptr<Screen> polled_;
+  // The machine at the last empty poll (in parts_), and what the program did since.
   int polledColor_ = kDefaultColor;
   Watch watchedSincePoll_ = Watch::More;
   bool changing_ = false;  // the last empty poll found a new screen too
@@ -159,12 +150,5 @@ class Console {
 
 // The run-time error that a failed start of a program file reports.
 RuntimeErrorCode execFailureCode(ExecStatus status);
-
-// Runs a program body on a console and turns each end of the program into
-// its exit status (kExitNormal, kExitRuntimeError, kExitBreak); `runProgram`
-// hands the process over. `start`, when given, is the screen the program
-// finds (see Console).
-int runConsoleProgram(Platform& platform, const ProgramInfo& info,
-                      const std::function<void(Console&)>& body, const Screen* start = nullptr);
 
 }  // namespace console

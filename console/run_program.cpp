@@ -1,4 +1,4 @@
-#include "console/console.h"
+#include "console/run_program.h"
 
 namespace console {
 

@@ -1,5 +1,6 @@
 #include "web/game_programs.h"
 
+#include <functional>
 #include <sstream>
 
 #include "console/cp437.h"

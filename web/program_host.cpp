@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "console/run_program.h"
+
 namespace web {
 
 namespace {

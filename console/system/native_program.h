@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "console/console.h"
+#include "console/run_program.h"
 #include "console/system/own_directory.h"
 
 namespace sys {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "console/console.h"
+#include "console/run_program.h"
 #include "tests/support/scripted_platform.h"
 
 namespace grilli::test {

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "console/console.h"
 #include "console/platform.h"
+#include "console/run_program.h"
 #include "tests/support/snapshot.h"
 
 namespace grilli::test {

@@ -2,7 +2,9 @@
 // malformed one is refused.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "console/window/channel.h"

@@ -16,9 +16,9 @@
 #include <memory>
 #include <thread>
 
-#include "console/console.h"
 #include "console/render/png_file.h"
 #include "console/render/render.h"
+#include "console/run_program.h"
 #include "console/window/protocol.h"
 #include "content/picture.h"
 #include "game/sabotage.h"

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "console/window/channel.h"
 #include "console/window/protocol.h"
