@@ -1,5 +1,6 @@
 #include "console/system/process_start.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 
@@ -42,7 +43,9 @@ class Spawn {
     sigemptyset(&none);
     if (const int err = posix_spawnattr_setsigdefault(&attr_, &all)) return err;
     if (const int err = posix_spawnattr_setsigmask(&attr_, &none)) return err;
-    switch (start.group) {
+    const ProcessStart::Group group =
+        start.terminal.empty() ? start.group : ProcessStart::Group::OwnSession;
+    switch (group) {
       case ProcessStart::Group::Inherited: break;
       case ProcessStart::Group::OwnGroup:
         flags |= POSIX_SPAWN_SETPGROUP;
@@ -51,14 +54,16 @@ class Spawn {
       case ProcessStart::Group::OwnSession: flags |= POSIX_SPAWN_SETSID; break;
     }
     if (const int err = posix_spawnattr_setflags(&attr_, flags)) return err;
-    const int moves[][2] = {{start.stdinFd, 0}, {start.stdoutFd, 1}, {start.stderrFd, 2}};
-    for (const auto& [fd, target] : moves) {
-      if (fd < 0 || fd == target) continue;
-      if (const int err = posix_spawn_file_actions_adddup2(&actions_, fd, target)) return err;
+    if (const int err = start.terminal.empty() ? moveStandard(start) : openTerminal(start)) {
+      return err;
     }
     // A descriptor put onto its own number loses its close-on-exec flag.
     for (const int fd : start.keepOpen) {
       if (const int err = posix_spawn_file_actions_adddup2(&actions_, fd, fd)) return err;
+    }
+    if (start.closeOthers) {
+      if (!start.keepOpen.empty()) return EINVAL;
+      if (const int err = posix_spawn_file_actions_addclosefrom_np(&actions_, 3)) return err;
     }
     return 0;
   }
@@ -67,6 +72,29 @@ class Spawn {
   const posix_spawn_file_actions_t* actions() const { return &actions_; }
 
  private:
+  int moveStandard(const ProcessStart& start) {
+    const int moves[][2] = {{start.stdinFd, 0}, {start.stdoutFd, 1}, {start.stderrFd, 2}};
+    for (const auto& [fd, target] : moves) {
+      if (fd < 0 || fd == target) continue;
+      if (const int err = posix_spawn_file_actions_adddup2(&actions_, fd, target)) return err;
+    }
+    return 0;
+  }
+
+  // The C library makes the new session before it runs the file actions,
+  // so the terminal, opened without O_NOCTTY by the session's leader, which
+  // has none yet, becomes its controlling terminal.
+  int openTerminal(const ProcessStart& start) {
+    const char* path = start.terminal.c_str();
+    if (const int err = posix_spawn_file_actions_addopen(&actions_, 0, path, O_RDWR, 0)) {
+      return err;
+    }
+    for (const int target : {1, 2}) {
+      if (const int err = posix_spawn_file_actions_adddup2(&actions_, 0, target)) return err;
+    }
+    return 0;
+  }
+
   posix_spawnattr_t attr_{};
   posix_spawn_file_actions_t actions_{};
   bool attrOk_ = false;

@@ -26,6 +26,15 @@ struct ProcessStart {
   // closed on exec here (a connection named to the child in its
   // environment).
   std::vector<int> keepOpen;
+  // Every other descriptor above standard error closed in the child,
+  // close-on-exec or not (a tool that must hold none of this program's
+  // pipes); the start fails with EINVAL when `keepOpen` names any.
+  bool closeOthers = false;
+  // A terminal device (the far end of a pseudo-terminal) that the child
+  // opens as its standard input, output and error and as its controlling
+  // terminal, leading a session of its own whatever `group` says; the three
+  // descriptors above are not used then.
+  std::string terminal;
   enum class Group {
     Inherited,   // this program's process group and session
     OwnGroup,    // the leader of a process group of its own, in this session

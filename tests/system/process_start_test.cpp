@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -135,6 +137,67 @@ TEST(ProcessStart, DescriptorsKeptOpenAndStandardOnesMoved) {
   out.closeWrite();
   EXPECT_EQ(readAll(named.fds[0]), "named\n");
   EXPECT_EQ(readAll(out.fds[0]), "out\nout\n");
+}
+
+TEST(ProcessStart, OtherDescriptorsClosedOnlyWhenAsked) {
+  // Open across an exec here, as a descriptor another part of a program
+  // left without close-on-exec.
+  int leaky[2];
+  ASSERT_EQ(pipe(leaky), 0);
+  Pipe out;
+  const std::string fd = std::to_string(leaky[1]);
+  for (const bool closeOthers : {false, true}) {
+    sys::ProcessStart start = shell("{ echo leaked >&" + fd + "; } 2>/dev/null; echo out");
+    start.stdoutFd = out.fds[1];
+    start.closeOthers = closeOthers;
+    const sys::StartedProcess child = sys::startProcess(start);
+    ASSERT_GT(child.pid, 0) << child.error;
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+  }
+  close(leaky[1]);
+  out.closeWrite();
+  EXPECT_EQ(readAll(leaky[0]), "leaked\n");
+  EXPECT_EQ(readAll(out.fds[0]), "out\nout\n");
+  close(leaky[0]);
+  // A descriptor cannot be both kept and closed.
+  sys::ProcessStart both = shell("true");
+  both.closeOthers = true;
+  both.keepOpen = {out.fds[0]};
+  const sys::StartedProcess refused = sys::startProcess(both);
+  EXPECT_EQ(refused.pid, -1);
+  EXPECT_EQ(refused.error, EINVAL);
+}
+
+TEST(ProcessStart, ATerminalBecomesTheChildsControllingTerminal) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const std::string path = ttyname(slave);
+  close(slave);
+  // Asked to stay in this session, the child leads one of its own all the
+  // same: only a session's leader can take a terminal.
+  sys::ProcessStart start = shell(
+      ": </dev/tty && test -t 0 && test -t 1 && test -t 2 && "
+      "echo ready; exec sleep 100000");
+  start.group = sys::ProcessStart::Group::Inherited;
+  start.terminal = path;
+  const sys::StartedProcess child = sys::startProcess(start);
+  ASSERT_GT(child.pid, 0) << child.error;
+  std::string shown;
+  for (int i = 0; i < 100 && shown.find("ready") == std::string::npos; ++i) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buffer[256];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    shown.append(buffer, static_cast<std::size_t>(n));
+  }
+  EXPECT_NE(shown.find("ready"), std::string::npos) << shown;
+  EXPECT_EQ(getsid(child.pid), child.pid);
+  EXPECT_EQ(tcgetsid(master), child.pid);
+  endChild(child.pid);
+  close(master);
 }
 
 TEST(ProcessStart, AFileThatCannotRunIsAnErrorAndNoChild) {
