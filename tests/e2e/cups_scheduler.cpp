@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/tool_process.h"
 
 namespace e2e {
 
@@ -121,20 +122,16 @@ CupsScheduler::CupsScheduler() {
   const std::string conf = (dir / "cupsd.conf").string();
   const std::string files = (dir / "cups-files.conf").string();
   const std::string out = (dir / "log" / "cupsd.out").string();
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork");
-  if (pid_ == 0) {
-    setpgid(0, 0);  // a group of its own: it ends with every backend it started
-    const int devNull = open("/dev/null", O_RDONLY);
-    const int log = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(devNull, STDIN_FILENO);
-    dup2(log, STDOUT_FILENO);
-    dup2(log, STDERR_FILENO);
-    execl(cupsd.c_str(), "cupsd", "-f", "-c", conf.c_str(), "-s", files.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
+  {
+    const grilli::test::ChildFd devNull("/dev/null", O_RDONLY);
+    const grilli::test::ChildFd log(out, O_WRONLY | O_CREAT | O_TRUNC);
+    sys::ProcessStart start = grilli::test::toolStart({cupsd, "-f", "-c", conf, "-s", files});
+    start.args[0] = "cupsd";
+    start.stdinFd = devNull.get();
+    start.stdoutFd = start.stderrFd = log.get();
+    start.group = sys::ProcessStart::Group::OwnGroup;  // it ends with every backend it started
+    pid_ = grilli::test::startTool(start);
   }
-  setpgid(pid_, pid_);
 
   const auto deadline = Clock::now() + kStartTimeout;
   while (!accepts(dir / "cups.sock")) {

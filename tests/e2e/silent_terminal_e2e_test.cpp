@@ -2,6 +2,7 @@
 // on a bare pseudo-terminal): the program waits no longer than the time
 // limit, and keeps the 256 colours and the picture in block characters; its
 // late answers are no keys.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -15,6 +16,7 @@
 
 #include "console/terminal/sequence_joiner.h"
 #include "tests/support/test_files.h"
+#include "tests/support/tool_process.h"
 
 namespace {
 
@@ -38,18 +40,21 @@ class SilentTerminal : public testing::Test {
 
   void start() {
     winsize size{25, 80, 0, 0};  // no pixel size either
-    child_ = forkpty(&master_, nullptr, nullptr, &size);
-    ASSERT_GE(child_, 0);
-    if (child_ == 0) {
-      for (const char* name : {"COLORTERM", "TMUX", "STY", "GRILLI_GRAPHICS", "KONSOLE_VERSION"}) {
-        unsetenv(name);
-      }
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LC_ALL", "C.UTF-8", 1);
-      const std::string program = (dir_ / "kuva").string();
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
+    int slave = -1;
+    ASSERT_EQ(openpty(&master_, &slave, nullptr, nullptr, &size), 0);
+    fcntl(master_, F_SETFD, FD_CLOEXEC);  // the program holds only its own end
+    const std::string terminal = ttyname(slave);
+    sys::ProcessStart launch = grilli::test::toolStart({(dir_ / "kuva").string()});
+    launch.env = grilli::test::environmentWith({"TERM=xterm-256color", "LC_ALL=C.UTF-8"});
+    for (const char* name : {"COLORTERM", "TMUX", "STY", "GRILLI_GRAPHICS", "KONSOLE_VERSION"}) {
+      const std::string entry = std::string(name) + "=";
+      std::erase_if(launch.env, [&](const std::string& e) { return e.rfind(entry, 0) == 0; });
     }
+    launch.terminal = terminal;
+    const sys::StartedProcess child = sys::startProcess(launch);
+    close(slave);
+    ASSERT_GT(child.pid, 0) << child.error;
+    child_ = child.pid;
     started_ = Clock::now();
   }
 

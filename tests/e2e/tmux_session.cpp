@@ -11,35 +11,32 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "tests/support/tool_process.h"
 
 namespace e2e {
 
 CommandResult runCommand(const std::vector<std::string>& argv) {
   int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("pipe");
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], STDOUT_FILENO);
-    close(out[0]);
-    close(out[1]);
-    const int devNull = open("/dev/null", O_RDONLY);
-    dup2(devNull, STDIN_FILENO);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
+  if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  const grilli::test::ChildFd devNull("/dev/null", O_RDONLY);
+  sys::ProcessStart start = grilli::test::toolStart(argv);
+  start.stdinFd = devNull.get();
+  start.stdoutFd = out[1];
+  const sys::StartedProcess child = sys::startProcess(start);
   close(out[1]);
   CommandResult result;
+  if (child.pid < 0) {
+    close(out[0]);
+    result.status = 127 << 8;  // as a shell tells of a program it cannot run
+    return result;
+  }
   char buffer[4096];
   ssize_t n;
   while ((n = read(out[0], buffer, sizeof buffer)) > 0) {
     result.out.append(buffer, static_cast<std::size_t>(n));
   }
   close(out[0]);
-  waitpid(pid, &result.status, 0);
+  waitpid(child.pid, &result.status, 0);
   return result;
 }
 

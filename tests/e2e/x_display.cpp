@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "tests/support/tool_process.h"
+
 namespace e2e {
 
 namespace {
@@ -17,19 +19,19 @@ constexpr int kStartTimeoutMs = 15000;
 
 XvfbDisplay::XvfbDisplay() {
   int report[2];
-  if (pipe(report) != 0) throw std::runtime_error("pipe");
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork");
-  if (pid_ == 0) {
+  if (pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  try {
+    const grilli::test::ChildFd devNull("/dev/null", O_RDWR);
+    sys::ProcessStart start =
+        grilli::test::toolStart({"Xvfb", "-displayfd", std::to_string(report[1]), "-screen", "0",
+                                 "1280x1024x24", "-nolisten", "tcp", "-noreset"});
+    start.stdinFd = start.stdoutFd = start.stderrFd = devNull.get();
+    start.keepOpen = {report[1]};
+    pid_ = grilli::test::startTool(start);
+  } catch (...) {
     close(report[0]);
-    const int devNull = open("/dev/null", O_RDWR);
-    dup2(devNull, STDIN_FILENO);
-    dup2(devNull, STDOUT_FILENO);
-    dup2(devNull, STDERR_FILENO);
-    const std::string fd = std::to_string(report[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
-    _exit(127);
+    close(report[1]);
+    throw;
   }
   close(report[1]);
   std::string number;

@@ -13,25 +13,21 @@
 
 #include "tests/e2e/tmux_session.h"
 #include "tests/e2e/x_display.h"
+#include "tests/support/tool_process.h"
 
 namespace e2e {
 
 namespace {
 
+// The xterm holds none of the test's descriptors, and its standard ones go
+// nowhere.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-  const int devNull = open("/dev/null", O_RDWR);
-  dup2(devNull, STDIN_FILENO);
-  dup2(devNull, STDOUT_FILENO);
-  dup2(devNull, STDERR_FILENO);
-  for (int fd = 3; fd < 256; ++fd) close(fd);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
-  _exit(127);
+  const grilli::test::ChildFd devNull("/dev/null", O_RDWR);
+  sys::ProcessStart start = grilli::test::toolStart(argv);
+  start.env = grilli::test::environmentWith(env);
+  start.stdinFd = start.stdoutFd = start.stderrFd = devNull.get();
+  start.closeOthers = true;
+  return grilli::test::startTool(start);
 }
 
 void stop(pid_t pid) {
@@ -84,7 +80,12 @@ XtermSession::XtermSession(const std::string& shellCommand, const Options& optio
                                    "-xrm", "XTerm*numColorRegisters: 256"};
   argv.insert(argv.end(), options.xtermArgs.begin(), options.xtermArgs.end());
   argv.insert(argv.end(), {"-e", "sh", "-c", "exec env " + options.env + " " + shellCommand});
-  xterm_ = spawn(argv, {"DISPLAY=" + display});
+  try {
+    xterm_ = spawn(argv, {"DISPLAY=" + display});
+  } catch (const std::exception& e) {
+    failure_ = e.what();
+    return;
+  }
   // A loaded machine may take long to start an xterm; one that has ended
   // will never show a window.
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kStartSeconds);

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 
 #include "console/render/png_file.h"
 #include "tests/e2e/tmux_session.h"
+#include "tests/support/tool_process.h"
 
 #ifndef GRILLI_GAME_DIR
 #error "GRILLI_GAME_DIR must name the game directory"
@@ -80,21 +82,19 @@ WindowSession::WindowSession(const std::vector<std::string>& args,
     std::erase_if(env, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
     env.push_back(extra);
   }
-  std::vector<char*> cargv, cenv;
-  for (auto& a : argv) cargv.push_back(a.data());
-  cargv.push_back(nullptr);
-  for (auto& e : env) cenv.push_back(e.data());
-  cenv.push_back(nullptr);
-  const std::string errPath = home_ + "/stderr.txt";
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork");
-  if (pid_ == 0) {
-    const int devNull = open("/dev/null", O_RDONLY);
-    dup2(devNull, STDIN_FILENO);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(err, STDERR_FILENO);
-    execve(cargv[0], cargv.data(), cenv.data());
-    _exit(127);
+  const grilli::test::ChildFd devNull("/dev/null", O_RDONLY);
+  const grilli::test::ChildFd err(home_ + "/stderr.txt", O_WRONLY | O_CREAT | O_TRUNC);
+  sys::ProcessStart start;
+  start.program = argv[0];
+  start.args = argv;
+  start.env = env;
+  start.stdinFd = devNull.get();
+  start.stderrFd = err.get();
+  try {
+    pid_ = grilli::test::startTool(start);
+  } catch (...) {
+    std::filesystem::remove_all(home_);
+    throw;
   }
 }
 
