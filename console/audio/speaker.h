@@ -3,16 +3,10 @@
 
 #include <cstdint>
 #include <mutex>
-#include <vector>
 
 #include "console/audio/tone_queue.h"
 
 namespace audio {
-
-// The samples of a square wave of `hertz` lasting `samples` samples at
-// `rate`: each half period high or low, starting high. A frequency of 0, or
-// one the rate cannot carry, gives silence of the same length.
-std::vector<std::int16_t> squareWave(int hertz, long samples, int rate, std::int16_t amplitude);
 
 class Speaker {
  public:

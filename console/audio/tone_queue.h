@@ -24,8 +24,9 @@ class ToneQueue {
   // behind the others; false when it was dropped because too much sound
   // waits already.
   bool push(int hertz, double seconds);
-  // The next `count` samples: the tones one after another, each as
-  // squareWave makes it, and silence once they are over.
+  // The next `count` samples: the tones one after another, each a square
+  // wave starting high (each half period high or low, silence for a
+  // frequency the rate cannot carry), and silence once they are over.
   void fill(std::int16_t* out, std::size_t count);
   // Samples still to come.
   long long queuedSamples() const { return queued_; }
@@ -34,7 +35,7 @@ class ToneQueue {
   struct Tone {
     int hertz;
     long long samplesLeft;
-    long long phase = 0;  // out of the rate, as in squareWave
+    long long phase = 0;  // out of the rate, so every period keeps its length
   };
 
   int rate_;

@@ -29,6 +29,7 @@
 #include "console/terminal/true_color_description.h"
 #include "tests/support/forked_child.h"
 #include "tests/support/pc_key_table.h"
+#include "tests/support/square_wave.h"
 #include "tests/support/test_files.h"
 
 // After the machine's headers: its macros name terminal capabilities.
@@ -302,7 +303,7 @@ long risingEdges(const std::vector<std::int16_t>& s, std::size_t from, std::size
 
 TEST(SquareWave, ExactFrequencyAndLength) {
   // 441 Hz at 44100: periods of exactly 100 samples, half high, half low.
-  const auto a = audio::squareWave(441, 44100, 44100, 1000);
+  const auto a = grilli::test::squareWave(441, 44100, 44100, 1000);
   ASSERT_EQ(a.size(), 44100u);
   EXPECT_EQ(risingEdges(a, 0, a.size()), 441);
   EXPECT_EQ(a[0], 1000);
@@ -310,13 +311,13 @@ TEST(SquareWave, ExactFrequencyAndLength) {
   EXPECT_EQ(a[50], -1000);
   EXPECT_EQ(a[100], 1000);
   // 1000 Hz does not divide the rate; the count of periods is still exact.
-  const auto b = audio::squareWave(1000, 44100, 44100, 1000);
+  const auto b = grilli::test::squareWave(1000, 44100, 44100, 1000);
   EXPECT_EQ(risingEdges(b, 0, b.size()), 1000);
 }
 
 TEST(SquareWave, InaudibleFrequenciesAreSilenceOfTheSameLength) {
   for (int hz : {0, -5, 30000}) {
-    const auto s = audio::squareWave(hz, 500, 44100, 1000);
+    const auto s = grilli::test::squareWave(hz, 500, 44100, 1000);
     EXPECT_EQ(s.size(), 500u);
     EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](std::int16_t v) { return v == 0; })) << hz;
   }

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/audio/speaker.h"
 #include "console/audio/tone_queue.h"
+#include "tests/support/square_wave.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ TEST(ToneQueue, SamplesInAnyPiecesAreTheWholeWaves) {
   std::vector<std::int16_t> want;
   for (const auto& [hz, s] :
        std::vector<std::pair<int, long>>{{441, 800}, {0, 80}, {5000, 80}, {1000, 400}}) {
-    const auto w = audio::squareWave(hz, s, kRate, kAmp);
+    const auto w = grilli::test::squareWave(hz, s, kRate, kAmp);
     want.insert(want.end(), w.begin(), w.end());
   }
   EXPECT_EQ(q.queuedSamples(), static_cast<long long>(want.size()));
