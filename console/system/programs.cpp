@@ -83,10 +83,6 @@ ShellRun runShellCommand(std::string_view line, const std::string& ownDir, const
   return run;
 }
 
-console::ShellStatus runShellCommand(std::string_view line, const std::string& ownDir) {
-  return runShellCommand(line, ownDir, WaitHooks{}).status;
-}
-
 std::string programPath(std::string_view file) {
   std::string path(file);
   if (path.find('/') == std::string::npos) path = "./" + path;

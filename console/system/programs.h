@@ -34,10 +34,10 @@ struct ShellRun {
 
 // Runs "/bin/sh -c line" with `ownDir` first on PATH and waits for it as
 // `hooks` allow. The command runs in a session of its own (see runChild),
-// so that everything it starts ends with it.
-ShellRun runShellCommand(std::string_view line, const std::string& ownDir, const WaitHooks& hooks);
-// The same without hooks: waits until the command ends.
-console::ShellStatus runShellCommand(std::string_view line, const std::string& ownDir);
+// so that everything it starts ends with it; without hooks the wait lasts
+// until the command ends.
+ShellRun runShellCommand(std::string_view line, const std::string& ownDir,
+                         const WaitHooks& hooks = {});
 
 // The file that exec starts for a program file named as the PC names it:
 // in the current directory, unless the name has a directory of its own.

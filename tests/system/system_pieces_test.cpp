@@ -234,14 +234,16 @@ TEST_F(ProgramFiles, EmptyPathEntryIsTheCurrentDirectory) {
 TEST_F(ProgramFiles, ShellRunsWithTheProgramsDirectoryFirstOnPath) {
   TempDir own;
   writeScript(own.path() / "apu", "echo \"apu $1\" > tulos; echo \"$PATH\" > polku");
-  EXPECT_EQ(sys::runShellCommand("apu ajo.anm", own.path().string()), console::ShellStatus::Ran);
+  EXPECT_EQ(sys::runShellCommand("apu ajo.anm", own.path().string()).status,
+            console::ShellStatus::Ran);
   EXPECT_EQ(readFile("tulos"), "apu ajo.anm\n");  // in the current directory
   EXPECT_EQ(readFile("polku").rfind(own.path().string() + ":", 0), 0u);
 }
 
 TEST_F(ProgramFiles, FailingCommandStillRan) {
-  EXPECT_EQ(sys::runShellCommand("exit 3", ""), console::ShellStatus::Ran);
-  EXPECT_EQ(sys::runShellCommand("olematon_komento 2>/dev/null", ""), console::ShellStatus::Ran);
+  EXPECT_EQ(sys::runShellCommand("exit 3", "").status, console::ShellStatus::Ran);
+  EXPECT_EQ(sys::runShellCommand("olematon_komento 2>/dev/null", "").status,
+            console::ShellStatus::Ran);
 }
 
 TEST_F(ProgramFiles, WaitForAChildEndsAtABreakOrAtTheTimeLimit) {
