@@ -19,3 +19,21 @@ function(grilli_target_options target)
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
+
+# The tests' own code (the test programs and their helpers under tests/) is
+# built to compile quickly rather than to run quickly: the code they test
+# keeps the build's flags, and the tests spend their time in it, in the
+# programs they start and in waiting for them. -Og everywhere (GCC's
+# _FORTIFY_SOURCE of Debian's flags needs some optimization); clang's -Og is
+# -O1, which with the sanitizers compiles as slowly as -O2, so clang builds
+# the test programs' own sources, which go through each check once, at -O0,
+# and only the helper libraries, which run in loops through whole games,
+# at -Og. Line tables stay (-g1), so that backtraces and the sanitizers'
+# reports still name the file and the line. Called from tests/CMakeLists.txt,
+# it reaches every target in that folder and below; a build without
+# optimization or debug information keeps what it asked for.
+function(grilli_test_code_options)
+  set(clang_program $<AND:$<CXX_COMPILER_ID:Clang>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>>)
+  add_compile_options($<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:$<IF:${clang_program},-O0,-Og>>
+                      $<$<CONFIG:RelWithDebInfo>:-g1>)
+endfunction()
