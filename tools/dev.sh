@@ -20,7 +20,7 @@ PACKAGES=(
   cups-client                            # lp, the print queue
   cups                                   # its scheduler, for the print queue's tests
   libgtest-dev tmux                      # unit, screen and end-to-end tests
-  clang-14 libclang-rt-14-dev            # libFuzzer and the sanitizers
+  clang-14 libclang-rt-14-dev lld-14     # libFuzzer and the sanitizers, and their linker
   console-data libpng-dev                # the VGA font of the renderer, PNG images
   clang-format clang-tidy                # tools/lint.sh
   scdoc                                  # the manual page
@@ -72,11 +72,12 @@ build() {
 # fuzz targets with libFuzzer's main. The code under test is optimized, as
 # it ships: at -O0 the sanitized tests ran many times slower and found
 # nothing more (the tests' own code builds quickly, see
-# cmake/GrilliOptions.cmake). The web page's tests, the installed tree and
-# the package run once, in build/.
+# cmake/GrilliOptions.cmake). lld links in a third of ld's time. The web
+# page's tests, the installed tree and the package run once, in build/.
 build_sanitized() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DGRILLI_FUZZ=ON -DGRILLI_WEB_TESTS=OFF \
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
     -DGRILLI_FUZZ_SECONDS="${GRILLI_FUZZ_SECONDS:-60}" >/dev/null
   cmake --build build-asan -j "$(build_jobs)"
 }
