@@ -13,9 +13,10 @@ function(grilli_target_options target)
     # compiler built it (GCC and clang name the address sanitizer apart).
     target_compile_definitions(${target} PRIVATE GRILLI_SANITIZED)
   endif()
-  if(GRILLI_FUZZ)
+  if(GRILLI_FUZZ AND NOT GRILLI_TEST_CODE)
     # Coverage for libFuzzer in every target; the fuzz targets add the
-    # fuzzer's own main, the other programs run as they are.
+    # fuzzer's own main, the other programs run as they are. The tests' own
+    # code goes without: no fuzz target links it.
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
@@ -29,10 +30,13 @@ endfunction()
 # the test programs' own sources, which go through each check once, at -O0,
 # and only the helper libraries, which run in loops through whole games,
 # at -Og. Line tables stay (-g1), so that backtraces and the sanitizers'
-# reports still name the file and the line. Called from tests/CMakeLists.txt,
+# reports still name the file and the line. Nor does that code need
+# libFuzzer's coverage, which only the fuzz targets read and which makes the
+# compiler's work a quarter longer. Called from tests/CMakeLists.txt,
 # it reaches every target in that folder and below; a build without
 # optimization or debug information keeps what it asked for.
 function(grilli_test_code_options)
+  set(GRILLI_TEST_CODE ON PARENT_SCOPE)
   set(clang_program $<AND:$<CXX_COMPILER_ID:Clang>,$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>>)
   add_compile_options($<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:$<IF:${clang_program},-O0,-Og>>
                       $<$<CONFIG:RelWithDebInfo>:-g1>)

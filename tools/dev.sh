@@ -68,8 +68,8 @@ build() {
 }
 
 # One clang build serves the sanitizers and the fuzzers: every target with
-# AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage, the
-# fuzz targets with libFuzzer's main. The code under test is optimized, as
+# AddressSanitizer and UndefinedBehaviorSanitizer, the code under test with
+# libFuzzer's coverage too, the fuzz targets with libFuzzer's main. The code under test is optimized, as
 # it ships: at -O0 the sanitized tests ran many times slower and found
 # nothing more (the tests' own code builds quickly, see
 # cmake/GrilliOptions.cmake). lld links in a third of ld's time. The web
