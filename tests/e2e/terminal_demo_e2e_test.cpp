@@ -566,7 +566,7 @@ TEST_P(StopBy, ContinuedTheProgramTakesTheTerminalAgain) {
   // Meanwhile the shell has had the terminal: its normal mode, the cursor
   // shown, the keypad normal, the screen cleared.
   const std::string tty = session_->format("#{pane_tty}");
-  ASSERT_EQ(std::system(("stty sane < " + tty).c_str()), 0);
+  ASSERT_EQ(runCommand({"sh", "-c", "stty sane < " + shellQuote(tty)}).status, 0);
   std::ofstream(tty) << "\033[?25h\033[?1l\033>\033[H\033[2J" << std::flush;
   ASSERT_EQ(kill(pid, SIGCONT), 0);
   ASSERT_TRUE(session_->waitFor([](const std::vector<std::string>& rows) {
@@ -681,7 +681,7 @@ TEST_F(DemoTerminal, NotStartedOnATerminal) {
   const std::string command = shellQuote((dir_ / "demo").string()) + " </dev/null >" +
                               shellQuote((dir_ / "out").string()) + " 2>" +
                               shellQuote((dir_ / "err").string());
-  const int status = std::system(command.c_str());
+  const int status = runCommand({"sh", "-c", command}).status;
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
   const std::string err = readFile(dir_ / "err");
