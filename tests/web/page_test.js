@@ -3,7 +3,8 @@
 // Serves the site on a free port of 127.0.0.1, opens it once per session of
 // the scenarios with the clock and the blink frozen, presses each
 // checkpoint's keys and requires the canvas to show, pixel for pixel, the
-// frame that web_expected_frames made natively for the same keys. It also
+// frame that web_expected_frames made natively for the same keys, and still
+// after the blink of the screen before it would have changed it. It also
 // requires the printed report as the native printer got it (a page of its
 // own, or a downloaded file where popups are blocked), the siren's
 // scheduled tones as the machine's tone list, back to back, keys that never
@@ -15,7 +16,8 @@
 // Chromium's installability check must find nothing. Touch sessions run on
 // an emulated phone and press every key on the on-screen keys or the phone's
 // own keyboard (IME input); an offline session plays from the page's offline
-// copy with the network gone.
+// copy with the network gone. The screen's painter must have the canvas in a
+// worker, or on the page in a session whose browser cannot hand it to one.
 'use strict';
 
 const {spawn} = require('child_process');
@@ -28,6 +30,9 @@ const [siteDir, expectedDir, scenariosFile] = process.argv.slice(2);
 const kTestVgaFrame = 0;  // web_scenarios.h: blink and cursor on
 const kFrameTimeoutMs = 30000;
 const kSirenTimeoutMs = 90000;
+// Longer than the cursor's and the characters' half periods at 70 frames a
+// second (8 and 16 frames).
+const kBlinkOutlivesMs = 300;
 
 // ---- the scenarios (the format is described in scenarios.txt) ----
 function parseScenarios(text) {
@@ -594,6 +599,7 @@ async function runSession(browser, browserCdp, port, session, servedDir) {
   }
 
   let blinkChecked = false;  // once a session: it takes a second and a half
+  let afterBlink = false;  // the checkpoint before showed a blinking screen
   for (const check of session.checkpoints) {
     const name = `${session.name}/${check.name}`;
     for (const key of check.keys) {
@@ -626,6 +632,19 @@ async function runSession(browser, browserCdp, port, session, servedDir) {
       notOk(name, `canvas ${result.size}, ${result.differing} pixels differ from the native ` +
                       `${want.width}x${want.height} frame (saved ${file}); it should show:\n${want.text}`);
     }
+    // The blink of the screen before must not outlive it: the picture stays
+    // right past a change of the blink.
+    if (result.ok && afterBlink && want.looks === 1) {
+      await new Promise((r) => setTimeout(r, kBlinkOutlivesMs));
+      const still = await canvasMatches(page, pixels, want.width, want.height, 0);
+      if (still.ok) {
+        ok(`${name}: the frame stays after the blinking screen before it`);
+      } else {
+        notOk(name, `${still.differing} pixels changed ${kBlinkOutlivesMs} ms after the frame ` +
+                        'came: the blink of the screen before went on');
+      }
+    }
+    afterBlink = want.looks > 1;
     if (want.looks > 1 && !blinkChecked) {
       blinkChecked = true;
       await checkBlinkRunning(page, name, want.looks);
