@@ -93,9 +93,21 @@ function browserTicks(rootPid) {
 
 const kClockTicks = 100;  // USER_HZ on Linux
 
-// `reach` brings the page to the screen to measure.
-async function idleCpu(browser, url, reach) {
-  const page = await browser.newPage();
+// `reach` brings the page to the screen to measure. The browser is new and
+// shows only this page, as a player has it: what earlier openings leave
+// running (their renderers, the browser's own UI renderer that wakes with
+// every frame once there were several contexts) is not the page's.
+async function idleCpu(url, reach) {
+  const browser = await launchBrowser();
+  try {
+    const [page] = await browser.pages();
+    return await measureIdle(browser, page, url, reach);
+  } finally {
+    await browser.close();
+  }
+}
+
+async function measureIdle(browser, page, url, reach) {
   await page.goto(url);
   await reach(page);
   await new Promise((r) => setTimeout(r, 1000));
@@ -115,7 +127,6 @@ async function idleCpu(browser, url, reach) {
     const b = metric(before, name);
     return a === undefined || b === undefined ? null : (100 * (a - b)) / wall;
   };
-  await page.close();
   return {
     tasks: share('TaskDuration'),
     scripts: share('ScriptDuration'),
@@ -128,18 +139,29 @@ async function idleCpu(browser, url, reach) {
   };
 }
 
-async function main() {
-  const bytes = fs.readdirSync(siteDir).reduce(
-      (sum, name) => sum + fs.statSync(path.join(siteDir, name)).size, 0);
-  console.log(`site size: ${bytes} bytes (${(bytes / 1048576).toFixed(2)} MiB, target < 1.5 MB)`);
-
-  const {server, port} = await serve(siteDir);
+// A headless Chromium with a profile of its own, which goes with it.
+async function launchBrowser() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'grilli-bench-'));
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true,
                                           ignoreDefaultArgs: ['--headless'], args});
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, {recursive: true, force: true, maxRetries: 5});
+  };
+  return browser;
+}
+
+async function main() {
+  const bytes = fs.readdirSync(siteDir).reduce(
+      (sum, name) => sum + fs.statSync(path.join(siteDir, name)).size, 0);
+  console.log(`site size: ${bytes} bytes (${(bytes / 1048576).toFixed(2)} MiB, target < 1.5 MB)`);
+
+  const {server, port} = await serve(siteDir);
+  const browser = await launchBrowser();
   try {
     const base = `http://127.0.0.1:${port}/`;
     const runs = [];
@@ -163,7 +185,7 @@ async function main() {
       }],
     ];
     for (const [name, url, reach] of screens) {
-      const cpu = await idleCpu(browser, url, (page) => reach(page));
+      const cpu = await idleCpu(url, (page) => reach(page));
       console.log(`idle CPU at ${name} over ${kIdleSeconds} s: all ${cpu.processes} browser ` +
                   `processes ${pct(cpu.all)} (target < 0.5 %); the page's renderer ` +
                   `${pct(cpu.process)}, main-thread tasks ${pct(cpu.tasks)}, of which script ` +
@@ -172,7 +194,6 @@ async function main() {
   } finally {
     await browser.close();
     server.kill();
-    fs.rmSync(profile, {recursive: true, force: true});
   }
 }
 
