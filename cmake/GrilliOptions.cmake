@@ -41,3 +41,15 @@ function(grilli_test_code_options)
   add_compile_options($<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:$<IF:${clang_program},-O0,-Og>>
                       $<$<CONFIG:RelWithDebInfo>:-g1>)
 endfunction()
+
+# A test program of many sources parses GoogleTest and the standard headers
+# once, into a precompiled header of its own (with its own flags and
+# definitions), where clang builds it. GCC's precompiled headers cost more to
+# write and read than they save here, and clang-tidy, which reads build/'s
+# compile commands, cannot read them.
+function(grilli_test_headers target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <chrono> <filesystem> <fstream>
+                              <functional> <optional> <sstream> <string> <vector>)
+  endif()
+endfunction()
