@@ -44,6 +44,38 @@ std::uint64_t nextBlinkToggleFrame(std::uint64_t vgaFrame);
 // while the cursor is shown, else the next toggle of the blinking text.
 std::uint64_t nextPhaseChangeFrame(std::uint64_t vgaFrame, bool cursorShown);
 
+// Whether `screen` shows the underline cursor: text mode with the cursor on.
+bool showsCursor(const console::Screen& screen);
+
+// Whether the picture of `screen` changes with the blink phase: a blinking
+// cell or the cursor on it. A screen that does not blink is drawn once.
+bool screenBlinks(const console::Screen& screen);
+
+// `phase` as `screen` shows it: a part of the blink that the screen does not
+// show keeps one value (the characters on, the cursor off), so that phases
+// that look alike on it are one picture.
+BlinkPhase shownPhase(const console::Screen& screen, BlinkPhase phase);
+
+// Which of the four kept pictures of a blinking screen `phase` is: 2 for
+// the characters on, plus 1 for the cursor on.
+int blinkPicture(BlinkPhase phase);
+
+// The pictures of a blinking screen over one period of the characters'
+// blink: the shown phase of each step of `stepFrames` VGA frames from frame
+// 0 on, so that step k of the counter shows steps[k % steps.size()]. A front
+// end that blinks on a timer of its own reads the picture of any frame from
+// it without asking the machine.
+struct BlinkCycle {
+  std::uint64_t stepFrames = 0;
+  std::vector<BlinkPhase> steps;
+};
+BlinkCycle blinkCycle(const console::Screen& screen);
+
+// Once the programs have ended, the cursor blinks where the last program
+// left it, since no program hides it any more. Returns whether `screen`
+// changed.
+bool showCursorAfterLastProgram(console::Screen& screen);
+
 // Text mode: 720x400; mode 13: 320x200 through the DAC palette; mode 12: 640x480 black.
 void renderScreen(const console::Screen& screen, BlinkPhase phase, Frame& out);
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "console/render/render.h"
 #include "tests/render/golden_png.h"
@@ -293,6 +294,80 @@ TEST(BlinkPhase, NextChangeIsTheNextToggleOfWhatTheScreenShows) {
   // are the text's too.
   EXPECT_EQ(render::nextPhaseChangeFrame(17, true), 24u);
   EXPECT_EQ(render::nextPhaseChangeFrame(17, false), 32u);
+}
+
+// The screens that blink and those that do not, and the pictures a blinking
+// one shows over the characters' period (2: characters on, +1: cursor on),
+// which the page's painter reads by itself with the machine asleep.
+TEST(ScreenBlink, WhatBlinksAndThePicturesItShows) {
+  const auto screenOf = [](ScreenMode mode, bool blinkingCell, bool cursor) {
+    Screen s;
+    s.mode = mode;
+    s.at(3, 5).color = blinkingCell ? 30 : 14;  // blinking yellow, or yellow
+    s.cursorVisible = cursor;
+    return s;
+  };
+  const struct {
+    const char* name;
+    Screen screen;
+    bool blinks;
+    std::uint64_t step;
+    std::vector<int> pictures;
+  } cases[] = {
+      {"still text", screenOf(ScreenMode::Text, false, false), false, 16, {2, 2}},
+      {"blinking cell", screenOf(ScreenMode::Text, true, false), true, 16, {2, 0}},
+      {"cursor", screenOf(ScreenMode::Text, false, true), true, 8, {3, 2, 3, 2}},
+      {"both", screenOf(ScreenMode::Text, true, true), true, 8, {3, 2, 1, 0}},
+      {"mode 13", screenOf(ScreenMode::Graphics320x200, true, true), false, 16, {2, 2}},
+      {"mode 12", screenOf(ScreenMode::Graphics640x480, true, true), false, 16, {2, 2}},
+  };
+  Frame shown, raw;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(render::screenBlinks(c.screen), c.blinks);
+    const render::BlinkCycle cycle = render::blinkCycle(c.screen);
+    EXPECT_EQ(cycle.stepFrames, c.step);
+    std::vector<int> pictures;
+    for (const BlinkPhase& phase : cycle.steps) pictures.push_back(render::blinkPicture(phase));
+    EXPECT_EQ(pictures, c.pictures);
+    // The cycle is the shown phase of every frame, past its first period too.
+    for (std::uint64_t frame = 0; frame < 200; ++frame) {
+      EXPECT_EQ(cycle.steps[(frame / cycle.stepFrames) % cycle.steps.size()],
+                render::shownPhase(c.screen, BlinkPhase::atFrame(frame)))
+          << frame;
+    }
+    // Phases that are one picture look alike.
+    for (const BlinkPhase phase : {BlinkPhase{true, true}, BlinkPhase{true, false},
+                                   BlinkPhase{false, true}, BlinkPhase{false, false}}) {
+      render::renderScreen(c.screen, phase, raw);
+      render::renderScreen(c.screen, render::shownPhase(c.screen, phase), shown);
+      EXPECT_EQ(raw.rgba, shown.rgba) << phase.blinkVisible << phase.cursorVisible;
+    }
+  }
+}
+
+// Once the programs have ended, a text screen shows its cursor where the
+// last program left it; a screen that shows it already, or no text, stays.
+TEST(ScreenBlink, TheCursorComesBackOnceTheProgramsHaveEnded) {
+  const struct {
+    ScreenMode mode;
+    bool cursor, changed;
+  } cases[] = {{ScreenMode::Text, false, true},
+               {ScreenMode::Text, true, false},
+               {ScreenMode::Graphics320x200, false, false},
+               {ScreenMode::Graphics640x480, false, false}};
+  for (const auto& c : cases) {
+    Screen screen;
+    screen.mode = c.mode;
+    screen.cursorVisible = c.cursor;
+    screen.cursorRow = 7;
+    screen.cursorCol = 12;
+    Screen before = screen;
+    EXPECT_EQ(render::showCursorAfterLastProgram(screen), c.changed) << int(c.mode) << c.cursor;
+    before.cursorVisible = before.cursorVisible || c.changed;
+    EXPECT_EQ(screen, before) << int(c.mode) << c.cursor;
+    EXPECT_EQ(render::screenBlinks(screen), c.mode == ScreenMode::Text);
+  }
 }
 
 }  // namespace

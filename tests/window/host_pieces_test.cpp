@@ -295,16 +295,6 @@ TEST(BlinkSchedule, TheNextChangeOfWhatTheScreenShows) {
   EXPECT_EQ(blink.nextChange(screen, atFrame(8.5)), atFrame(16));
   EXPECT_EQ(blink.nextChange(screen, atFrame(16.5)), atFrame(32));
   EXPECT_EQ(blink.phaseAt(atFrame(16.5)), (render::BlinkPhase{false, true}));
-
-  EXPECT_FALSE(screenBlinks(screen));
-  screen.cells[100].color = 30;  // blinking yellow
-  EXPECT_TRUE(screenBlinks(screen));
-  screen.mode = console::ScreenMode::Graphics320x200;
-  EXPECT_FALSE(screenBlinks(screen));
-  screen.mode = console::ScreenMode::Text;
-  screen.cells[100].color = 14;
-  screen.cursorVisible = true;
-  EXPECT_TRUE(screenBlinks(screen));
 }
 
 TEST(ScreenshotPath, ThePicturesDirectoryOfTheDesktop) {

@@ -13,14 +13,10 @@ render::BlinkPhase BlinkSchedule::phaseAt(Clock::time_point when) const {
 
 BlinkSchedule::Clock::time_point BlinkSchedule::nextChange(const console::Screen& screen,
                                                            Clock::time_point now) const {
-  const std::uint64_t next = render::nextPhaseChangeFrame(vgaFrameAt(now), screen.cursorVisible);
+  const std::uint64_t next =
+      render::nextPhaseChangeFrame(vgaFrameAt(now), render::showsCursor(screen));
   return start_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
                       static_cast<double>(next) / render::kVgaFramesPerSecond));
-}
-
-bool screenBlinks(const console::Screen& screen) {
-  return (screen.mode == console::ScreenMode::Text && screen.cursorVisible) ||
-         console::hasBlinkingText(screen);
 }
 
 }  // namespace window

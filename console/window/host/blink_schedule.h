@@ -1,7 +1,6 @@
 // The blink of the window's screen on the VGA's frame counter, which runs
-// from the host's start: the phase to show now, whether a screen blinks at
-// all, and when the picture of a blinking screen next changes, so that the
-// window sleeps until then.
+// from the host's start: the phase to show now, and when the picture of a
+// blinking screen next changes, so that the window sleeps until then.
 #pragma once
 
 #include <chrono>
@@ -29,9 +28,5 @@ class BlinkSchedule {
 
   Clock::time_point start_;
 };
-
-// Whether the picture of `screen` changes with the blink phase: text mode
-// with the cursor shown or a blinking cell.
-bool screenBlinks(const console::Screen& screen);
 
 }  // namespace window

@@ -131,17 +131,14 @@ void Host::takeInbox() {
   if (inbox.frame) {
     screen_ = std::move(inbox.frame);
     frameIsNew_ = true;
-    blinks_ = screenBlinks(*screen_);
+    blinks_ = render::screenBlinks(*screen_);
   }
   for (const ToneMessage& tone : inbox.tones) speaker_.play(tone);
   if (!programEnded_ && !programs_.running()) {
     programEnded_ = true;
     title_->setTitle(kEndedTitle);
-    // The PC's cursor stays where the last program left it, blinking, once
-    // no program hides it any more.
-    if (screen_ && screen_->mode == console::ScreenMode::Text && !screen_->cursorVisible) {
-      screen_->cursorVisible = true;
-      blinks_ = screenBlinks(*screen_);
+    if (screen_ && render::showCursorAfterLastProgram(*screen_)) {
+      blinks_ = render::screenBlinks(*screen_);
     }
   }
 }
@@ -156,12 +153,10 @@ void Host::showIfChanged() {
   if (frameIsNew_) view_->forget();
   // A part of the phase that this screen does not show does not make
   // another picture.
-  const bool cursorShown =
-      screen_->mode == console::ScreenMode::Text && screen_->cursorVisible && phase.cursorVisible;
-  const bool textShown = !console::hasBlinkingText(*screen_) || phase.blinkVisible;
-  const int index = (textShown ? 2 : 0) + (cursorShown ? 1 : 0);
+  const render::BlinkPhase shown = render::shownPhase(*screen_, phase);
+  const int index = render::blinkPicture(shown);
   if (!view_->showKept(index)) {
-    render::renderScreen(*screen_, phase, frame_);
+    render::renderScreen(*screen_, shown, frame_);
     view_->show(index, frame_);
   }
   shownPhase_ = phase;
