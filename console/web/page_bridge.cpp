@@ -11,9 +11,9 @@ EM_JS(void, grilliKeepPhase, (int index, const std::uint8_t* rgba, int width, in
   grilliPage.keepPhase(index, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
 EM_JS(void, grilliStartBlink,
-      (int text, int cursor, double framesPerSecond, int textHalfPeriod, int cursorHalfPeriod), {
-        grilliPage.startBlink(Boolean(text), Boolean(cursor), framesPerSecond, textHalfPeriod,
-                              cursorHalfPeriod);
+      (double framesPerSecond, int stepFrames, const int* pictures, int count), {
+        grilliPage.startBlink(framesPerSecond, stepFrames,
+                              Array.from(HEAP32.subarray(pictures >> 2, (pictures >> 2) + count)));
       });
 
 EM_JS(int, grilliTakeKeyEvent, (char* key, int keyCapacity, char* code, int codeCapacity), {
@@ -48,9 +48,8 @@ void keepPhase(int index, const std::uint8_t* rgba, int width, int height) {
   grilliKeepPhase(index, rgba, width, height);
 }
 
-void startBlink(bool text, bool cursor, double framesPerSecond, int textHalfPeriod,
-                int cursorHalfPeriod) {
-  grilliStartBlink(text ? 1 : 0, cursor ? 1 : 0, framesPerSecond, textHalfPeriod, cursorHalfPeriod);
+void startBlink(double framesPerSecond, int stepFrames, const int* pictures, int count) {
+  grilliStartBlink(framesPerSecond, stepFrames, pictures, count);
 }
 
 int takeKeyEvent(char* key, int keyCapacity, char* code, int codeCapacity) {

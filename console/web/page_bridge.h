@@ -10,17 +10,14 @@ namespace web::page {
 // page's own blink stops.
 void showFrame(const std::uint8_t* rgba, int width, int height);
 
-// A blinking screen: the picture of each blink phase is handed over with
-// `keepPhase` (the phase's index: 2 for the characters' blink on, plus 1 for
-// the cursor on), then `startBlink` shows the phase of the moment and flips
-// between the kept pictures on the VGA's frame counter, which runs at
-// `framesPerSecond` from the page's clock, the characters' blink on for
-// `textHalfPeriod` frames and off as long, the cursor's for
-// `cursorHalfPeriod`: the machine sleeps through the blink. A component that
-// does not vary keeps its bit (the characters' on, the cursor's off).
+// A blinking screen: each of its pictures is handed over with `keepPhase`
+// (`render::blinkPicture`'s index), then `startBlink` shows the picture of
+// the moment and flips between the kept ones on the VGA's frame counter,
+// which runs at `framesPerSecond` from the page's clock: step k of
+// `stepFrames` frames shows pictures[k % count] (`render::blinkCycle`). The
+// machine sleeps through the blink.
 void keepPhase(int index, const std::uint8_t* rgba, int width, int height);
-void startBlink(bool text, bool cursor, double framesPerSecond, int textHalfPeriod,
-                int cursorHalfPeriod);
+void startBlink(double framesPerSecond, int stepFrames, const int* pictures, int count);
 
 // Modifier bits of a key event; kText marks text that the device's own
 // keyboard inserted, carried in `key`.

@@ -7,14 +7,13 @@
 // As a worker it takes these messages from the page (web_page.js):
 //   {canvas, originMs}    its canvas, and the page's performance.timeOrigin
 //   {show: picture}       a screen that does not blink: shown at once
-//   {keep: index, picture} the picture of one blink phase (index: 2 text on,
-//                         1 cursor on)
+//   {keep: index, picture} the picture of one blink phase
 //   {blink: schedule}     the kept phases are the screen: blink them
 //   {fixedFrame}          the VGA frame counter the browser tests fix (-1: none)
-// A picture is {width, height, rgba}; a schedule is {text, cursor, rate,
-// textHalfPeriod, cursorHalfPeriod}: whether the characters' blink and the
-// cursor are on the screen, the VGA's frames a second and the frames each
-// stays on and off. It tells the page once, with {shown: true}, that the first
+// A picture is {width, height, rgba}; a schedule is {rate, step, pictures}:
+// the VGA's frames a second, and the kept picture that each step of `step`
+// frames shows, the steps repeating from frame 0 (the machine works them
+// out, so the blink's rules live there). It tells the page once, with {shown: true}, that the first
 // picture is on the canvas.
 'use strict';
 
@@ -58,15 +57,7 @@ function makeScreenPainter(context, nowMs) {
   }
 
   // The indexes of the phases that the schedule shows.
-  function shownPhases() {
-    const all = [];
-    for (const text of schedule.text ? [true, false] : [true]) {
-      for (const cursor of schedule.cursor ? [false, true] : [false]) {
-        all.push((text ? 2 : 0) + (cursor ? 1 : 0));
-      }
-    }
-    return all;
-  }
+  function shownPhases() { return [...new Set(schedule.pictures)]; }
 
   // The rectangle in which the shown phases differ: a flip draws only that.
   function differingRect() {
@@ -93,9 +84,8 @@ function makeScreenPainter(context, nowMs) {
 
   // The index of the phase at VGA frame `frame`.
   function phaseAt(frame) {
-    const text = !schedule.text || Math.floor(frame / schedule.textHalfPeriod) % 2 === 0;
-    const cursor = schedule.cursor && Math.floor(frame / schedule.cursorHalfPeriod) % 2 === 0;
-    return (text ? 2 : 0) + (cursor ? 1 : 0);
+    const pictures = schedule.pictures;
+    return pictures[Math.floor(frame / schedule.step) % pictures.length];
   }
 
   function draw() {
@@ -110,12 +100,10 @@ function makeScreenPainter(context, nowMs) {
     }
   }
 
-  // Draws the phase of now, and sleeps until the next change of the
-  // picture: the cursor's half period when it blinks, else the characters'.
+  // Draws the phase of now, and sleeps until the next step.
   function flip() {
     draw();
-    const period = schedule.cursor ? schedule.cursorHalfPeriod : schedule.textHalfPeriod;
-    const next = (Math.floor(clockFrame() / period) + 1) * period;
+    const next = (Math.floor(clockFrame() / schedule.step) + 1) * schedule.step;
     const ms = next / schedule.rate * 1000 - nowMs();
     timer = setTimeout(flip, Math.max(1, ms + 1));
   }

@@ -254,11 +254,10 @@ const grilliPage = (() => {
     painter.keep(index, pictureOf(rgba, width, height));
   }
 
-  // `text`, `cursor`: whether the characters' blink and the cursor are on
-  // the screen; `rate` the VGA's frames a second, and the frames that each
-  // stays on and off.
-  function startBlink(text, cursor, rate, textHalfPeriod, cursorHalfPeriod) {
-    painter.blink({text, cursor, rate, textHalfPeriod, cursorHalfPeriod});
+  // `rate`: the VGA's frames a second; step k of `step` frames shows the
+  // kept picture pictures[k % pictures.length], as the machine worked it out.
+  function startBlink(rate, step, pictures) {
+    painter.blink({rate, step, pictures});
     if (test) test.frames = (test.frames || 0) + 1;
   }
 

@@ -1,6 +1,7 @@
 #include "console/web/web_platform.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/web/dom_keys.h"
@@ -38,26 +39,25 @@ render::BlinkPhase WebPlatform::phaseNow() {
 
 void WebPlatform::draw() {
   drawn_ = true;
-  const bool text = console::hasBlinkingText(*latest_);
-  const bool cursor = latest_->mode == console::ScreenMode::Text && latest_->cursorVisible;
-  if (!text && !cursor) {
+  if (!render::screenBlinks(*latest_)) {
     render::renderScreen(*latest_, phaseNow(), frame_);
     page::showFrame(frame_.rgba.data(), frame_.width, frame_.height);
     return;
   }
-  // Each phase once; the page blinks by itself while the machine sleeps.
-  for (const bool textOn : {true, false}) {
-    if (!text && !textOn) continue;
-    for (const bool cursorOn : {false, true}) {
-      if (!cursor && cursorOn) continue;
-      render::renderScreen(*latest_, render::BlinkPhase{textOn, cursorOn}, frame_);
-      page::keepPhase((textOn ? 2 : 0) + (cursorOn ? 1 : 0), frame_.rgba.data(), frame_.width,
-                      frame_.height);
+  // Each picture once, and the cycle of them on the frame counter: the page
+  // blinks by itself while the machine sleeps.
+  const render::BlinkCycle cycle = render::blinkCycle(*latest_);
+  std::vector<int> pictures;
+  for (const render::BlinkPhase& phase : cycle.steps) {
+    const int picture = render::blinkPicture(phase);
+    if (std::find(pictures.begin(), pictures.end(), picture) == pictures.end()) {
+      render::renderScreen(*latest_, phase, frame_);
+      page::keepPhase(picture, frame_.rgba.data(), frame_.width, frame_.height);
     }
+    pictures.push_back(picture);
   }
-  page::startBlink(text, cursor, kVgaFramesPerSecond,
-                   static_cast<int>(render::kBlinkHalfPeriodFrames),
-                   static_cast<int>(render::kCursorHalfPeriodFrames));
+  page::startBlink(kVgaFramesPerSecond, static_cast<int>(cycle.stepFrames), pictures.data(),
+                   static_cast<int>(pictures.size()));
 }
 
 void WebPlatform::present(const console::Screen& screen) {
@@ -104,12 +104,7 @@ void WebPlatform::showText(const std::optional<ScreenReaderText::Update>& update
 }
 
 void WebPlatform::programsEnded(int status) {
-  // The PC's cursor stays where the last program left it, blinking, once
-  // no program hides it any more.
-  if (drawn_ && latest_->mode == console::ScreenMode::Text && !latest_->cursorVisible) {
-    latest_->cursorVisible = true;
-    draw();
-  }
+  if (drawn_ && render::showCursorAfterLastProgram(*latest_)) draw();
   showText(readerText_.updateNow(*latest_));
   page::programsEnded(status);
 }

@@ -126,7 +126,7 @@ Outcome runTo(const web::Session& session, std::size_t checkpoint) {
   }
   out.screen = host.screen();
   // With no program left the page shows the cursor where the last one left it.
-  if (out.ended && out.screen.mode == console::ScreenMode::Text) out.screen.cursorVisible = true;
+  if (out.ended) render::showCursorAfterLastProgram(out.screen);
   out.tones = p.tones;
   out.printed = p.printed;
   return out;
