@@ -377,15 +377,19 @@ TEST_F(WindowE2E, TheCursorBlinksWhereTheGameLeftItAfterItsEnd) {
   // The underline's first scan line in the cell of row 13, column 1.
   const int x = 4, y = 12 * 16 + 13;
   bool lit = false, dark = false;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int shots = 0;
+  // A screenshot of a loaded display can take seconds, so the few that fit
+  // in a short limit may all fall in one phase of the blink.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!(lit && dark) && std::chrono::steady_clock::now() < end) {
     const auto shot = s.screenshot();
     if (!shot || shot->width != render::kTextWidth || shot->height != render::kTextHeight) continue;
+    ++shots;
     const std::size_t at = (std::size_t(y) * std::size_t(shot->width) + std::size_t(x)) * 4;
     (shot->rgba[at] != 0 ? lit : dark) = true;
   }
-  EXPECT_TRUE(lit) << "the cursor never showed";
-  EXPECT_TRUE(dark) << "the cursor did not blink";
+  EXPECT_TRUE(lit) << "the cursor never showed in " << shots << " screenshots";
+  EXPECT_TRUE(dark) << "the cursor did not blink in " << shots << " screenshots";
 }
 
 TEST_F(WindowE2E, TheWindowKeepsTheCreditsAfterEscUntilAKey) {
