@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/render/render.h"
+#include "console/screen.h"
 
 namespace terminal {
 
@@ -21,7 +22,7 @@ constexpr short kXterm256[16] = {16,  19, 34, 37, 124, 127, 130, 248,
 }  // namespace
 
 TerminalColor textColor(int pcColor, int terminalColors) {
-  const int c = pcColor & 15;
+  const int c = pcColor & console::kForegroundMask;
   if (terminalColors >= 256) return {kXterm256[c], false};
   const short base = kAnsi[c & 7];
   if (terminalColors >= 16) return {static_cast<short>(base + (c >= 8 ? 8 : 0)), false};
@@ -31,11 +32,11 @@ TerminalColor textColor(int pcColor, int terminalColors) {
 short backgroundColor(int terminalColors) { return terminalColors >= 256 ? 16 : 0; }
 
 std::uint32_t vgaColor(int pcColor) {
-  return render::vgaTextColors()[static_cast<std::size_t>(pcColor & 15)];
+  return render::vgaTextColors()[static_cast<std::size_t>(pcColor & console::kForegroundMask)];
 }
 
 int trueTextColor(int pcColor, bool directColor) {
-  const int c = pcColor & 15;
+  const int c = pcColor & console::kForegroundMask;
   return directColor ? static_cast<int>(vgaColor(c)) : c;
 }
 
