@@ -378,9 +378,7 @@ TEST_F(WindowE2E, TheCursorBlinksWhereTheGameLeftItAfterItsEnd) {
   const int x = 4, y = 12 * 16 + 13;
   bool lit = false, dark = false;
   int shots = 0;
-  // A screenshot of a loaded display can take seconds, so the few that fit
-  // in a short limit may all fall in one phase of the blink.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!(lit && dark) && std::chrono::steady_clock::now() < end) {
     const auto shot = s.screenshot();
     if (!shot || shot->width != render::kTextWidth || shot->height != render::kTextHeight) continue;

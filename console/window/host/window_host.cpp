@@ -137,9 +137,12 @@ void Host::takeInbox() {
   if (!programEnded_ && !programs_.running()) {
     programEnded_ = true;
     title_->setTitle(kEndedTitle);
-    if (screen_ && render::showCursorAfterLastProgram(*screen_)) {
-      blinks_ = render::screenBlinks(*screen_);
-    }
+  }
+  // The reaping thread can see the last program end before the reading
+  // thread has handed over its last frame, so a frame may still come after
+  // the end: whichever screen is last gets the cursor.
+  if (programEnded_ && screen_ && render::showCursorAfterLastProgram(*screen_)) {
+    blinks_ = render::screenBlinks(*screen_);
   }
 }
 
