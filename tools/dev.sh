@@ -69,11 +69,11 @@ build() {
 
 # One clang build serves the sanitizers and the fuzzers: every target with
 # AddressSanitizer and UndefinedBehaviorSanitizer, the code under test with
-# libFuzzer's coverage too, the fuzz targets with libFuzzer's main. The code under test is optimized, as
-# it ships: at -O0 the sanitized tests ran many times slower and found
-# nothing more (the tests' own code builds quickly, see
-# cmake/GrilliOptions.cmake). lld links in a third of ld's time. The web
-# page's tests, the installed tree and the package run once, in build/.
+# libFuzzer's coverage too, the fuzz targets with libFuzzer's main. The code
+# under test is optimized, as it ships: at -O0 the sanitized tests ran many
+# times slower and found nothing more (the tests' own code builds quickly,
+# see cmake/GrilliOptions.cmake). lld links in a third of ld's time. The
+# web page's tests, the installed tree and the package run once, in build/.
 build_sanitized() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DGRILLI_FUZZ=ON -DGRILLI_WEB_TESTS=OFF \
