@@ -36,7 +36,6 @@ EM_JS(void, grilliBell, (), { grilliPage.bell(); });
 EM_JS(int, grilliOpenReport, (const char* utf8),
       { return grilliPage.openReport(UTF8ToString(utf8)) ? 1 : 0; });
 EM_JS(void, grilliProgramsEnded, (int status), { grilliPage.programsEnded(status); });
-EM_JS(double, grilliFixedVgaFrame, (), { return grilliPage.fixedVgaFrame(); });
 
 namespace web::page {
 
@@ -66,6 +65,5 @@ void playTone(int hertz, double seconds) { grilliPlayTone(hertz, seconds); }
 void bell() { grilliBell(); }
 bool openReport(const char* utf8) { return grilliOpenReport(utf8) != 0; }
 void programsEnded(int status) { grilliProgramsEnded(status); }
-double fixedVgaFrame() { return grilliFixedVgaFrame(); }
 
 }  // namespace web::page

@@ -50,8 +50,4 @@ bool openReport(const char* utf8);
 // The last program has ended with this exit status; the page stays as it is.
 void programsEnded(int status);
 
-// The VGA frame counter that the browser tests fix for steady pictures, or
-// -1 while the counter runs from the clock.
-double fixedVgaFrame();
-
 }  // namespace web::page

@@ -50,7 +50,9 @@ function makeScreenPainter(context, nowMs) {
     context.putImageData(imageOf(picture), 0, 0);
   }
 
+  // The screen before it is over: its flips stop before its pictures change.
   function keep(index, picture) {
+    stop();
     const image = imageOf(picture);
     phases[index] = {image, pixels: new Uint32Array(image.data.buffer, image.data.byteOffset,
                                                     image.width * image.height)};

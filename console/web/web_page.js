@@ -12,7 +12,6 @@
 // and read back from it:
 //   tones         every tone the machine scheduled: {hertz, seconds, start}
 //   firstFrameMs  performance.now() when the first frame was on the canvas
-//   frames        how many screens the machine gave the canvas
 //   waiting       true while the machine sleeps with no key waiting
 //   exitStatus    the last program's exit status, once it has ended
 //   screenText    the screen's text as the page holds it for its reader
@@ -247,7 +246,6 @@ const grilliPage = (() => {
 
   function showFrame(rgba, width, height) {
     painter.show(pictureOf(rgba, width, height));
-    if (test) test.frames = (test.frames || 0) + 1;
   }
 
   function keepPhase(index, rgba, width, height) {
@@ -258,7 +256,6 @@ const grilliPage = (() => {
   // kept picture pictures[k % pictures.length], as the machine worked it out.
   function startBlink(rate, step, pictures) {
     painter.blink({rate, step, pictures});
-    if (test) test.frames = (test.frames || 0) + 1;
   }
 
   function fixedVgaFrame() {
@@ -439,7 +436,7 @@ const grilliPage = (() => {
   }
 
   return {
-    programsEnded, takeKeyEvent, waitForKeyEvent, showFrame, keepPhase, startBlink, showText, fixedVgaFrame,
+    programsEnded, takeKeyEvent, waitForKeyEvent, showFrame, keepPhase, startBlink, showText,
     secondsSinceMidnight, playTone, bell, openReport,
   };
 })();

@@ -30,17 +30,11 @@ constexpr double kTimerSlackSeconds = 0.002;
 
 WebPlatform::WebPlatform() : latest_(std::make_unique<console::Screen>()) {}
 
-render::BlinkPhase WebPlatform::phaseNow() {
-  const double fixed = page::fixedVgaFrame();
-  if (fixed >= 0) return render::BlinkPhase::atFrame(static_cast<std::uint64_t>(fixed));
-  return render::BlinkPhase::atFrame(
-      static_cast<std::uint64_t>(monotonicSeconds() * kVgaFramesPerSecond));
-}
-
 void WebPlatform::draw() {
   drawn_ = true;
   if (!render::screenBlinks(*latest_)) {
-    render::renderScreen(*latest_, phaseNow(), frame_);
+    // A screen that does not blink looks the same in every phase.
+    render::renderScreen(*latest_, render::BlinkPhase{}, frame_);
     page::showFrame(frame_.rgba.data(), frame_.width, frame_.height);
     return;
   }

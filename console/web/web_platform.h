@@ -39,7 +39,6 @@ class WebPlatform : public console::Platform {
   void programsEnded(int status);
 
  private:
-  render::BlinkPhase phaseNow();
   void draw();
   bool takeKeys(std::vector<console::Key>& keys);
   bool idle();
