@@ -119,14 +119,22 @@ StartedProcess startProcess(const ProcessStart& start) {
   return {pid, 0};
 }
 
-std::vector<std::string> environmentWith(std::string_view name, const std::string& value) {
-  const std::string entry = std::string(name) + "=";
+std::vector<std::string> environmentWith(const std::vector<std::string>& entries) {
+  // "NAME=" of an entry, the part that names what it sets.
+  const auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=') + 1); };
   std::vector<std::string> env;
   for (char** e = environ; e && *e; ++e) {
-    if (std::string_view(*e).substr(0, entry.size()) != entry) env.emplace_back(*e);
+    const std::string_view entry(*e);
+    bool replaced = false;
+    for (const std::string& given : entries) replaced = replaced || nameOf(given) == nameOf(entry);
+    if (!replaced) env.emplace_back(entry);
   }
-  env.push_back(entry + value);
+  env.insert(env.end(), entries.begin(), entries.end());
   return env;
+}
+
+std::vector<std::string> environmentWith(std::string_view name, const std::string& value) {
+  return environmentWith({std::string(name) + "=" + value});
 }
 
 }  // namespace sys

@@ -50,7 +50,10 @@ struct StartedProcess {
 
 StartedProcess startProcess(const ProcessStart& start);
 
-// The environment of this process with `name` set to `value` in it.
+// This process's environment as it is now, with `entries` ("NAME=value")
+// in place of the same names.
+std::vector<std::string> environmentWith(const std::vector<std::string>& entries = {});
+// The same with `name` set to `value`.
 std::vector<std::string> environmentWith(std::string_view name, const std::string& value);
 
 }  // namespace sys

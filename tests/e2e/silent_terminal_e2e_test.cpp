@@ -2,7 +2,6 @@
 // on a bare pseudo-terminal): the program waits no longer than the time
 // limit, and keeps the 256 colours and the picture in block characters; its
 // late answers are no keys.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -42,15 +41,15 @@ class SilentTerminal : public testing::Test {
     winsize size{25, 80, 0, 0};  // no pixel size either
     int slave = -1;
     ASSERT_EQ(openpty(&master_, &slave, nullptr, nullptr, &size), 0);
-    fcntl(master_, F_SETFD, FD_CLOEXEC);  // the program holds only its own end
     const std::string terminal = ttyname(slave);
     sys::ProcessStart launch = grilli::test::toolStart({(dir_ / "kuva").string()});
-    launch.env = grilli::test::environmentWith({"TERM=xterm-256color", "LC_ALL=C.UTF-8"});
+    launch.env = sys::environmentWith({"TERM=xterm-256color", "LC_ALL=C.UTF-8"});
     for (const char* name : {"COLORTERM", "TMUX", "STY", "GRILLI_GRAPHICS", "KONSOLE_VERSION"}) {
       const std::string entry = std::string(name) + "=";
       std::erase_if(launch.env, [&](const std::string& e) { return e.rfind(entry, 0) == 0; });
     }
     launch.terminal = terminal;
+    launch.closeOthers = true;  // the program holds only its own end, opened by name
     const sys::StartedProcess child = sys::startProcess(launch);
     close(slave);
     ASSERT_GT(child.pid, 0) << child.error;

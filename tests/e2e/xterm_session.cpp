@@ -24,7 +24,7 @@ namespace {
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
   const grilli::test::ChildFd devNull("/dev/null", O_RDWR);
   sys::ProcessStart start = grilli::test::toolStart(argv);
-  start.env = grilli::test::environmentWith(env);
+  start.env = sys::environmentWith(env);
   start.stdinFd = start.stdoutFd = start.stderrFd = devNull.get();
   start.closeOthers = true;
   return grilli::test::startTool(start);

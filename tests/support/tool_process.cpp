@@ -6,37 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <string_view>
 
-extern char** environ;
+#include "console/system/programs.h"
 
 namespace grilli::test {
 
 std::string programOnPath(const std::string& name) {
   if (name.empty() || name.find('/') != std::string::npos) return name;
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-  while (true) {
-    const std::size_t colon = dirs.find(':');
-    const std::string_view dir = dirs.substr(0, colon);
-    std::string candidate = (dir.empty() ? std::string(".") : std::string(dir)) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    if (colon == std::string_view::npos) return name;
-    dirs.remove_prefix(colon + 1);
-  }
-}
-
-std::vector<std::string> environmentWith(const std::vector<std::string>& entries) {
-  const auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=') + 1); };
-  std::vector<std::string> env;
-  for (char** e = environ; e && *e; ++e) {
-    const std::string_view entry(*e);
-    bool replaced = false;
-    for (const std::string& given : entries) replaced = replaced || nameOf(given) == nameOf(entry);
-    if (!replaced) env.emplace_back(entry);
-  }
-  env.insert(env.end(), entries.begin(), entries.end());
-  return env;
+  const std::string found = sys::findOnPath(name, std::getenv("PATH"));
+  return found.empty() ? name : found;
 }
 
 sys::ProcessStart toolStart(const std::vector<std::string>& argv) {
@@ -44,7 +22,7 @@ sys::ProcessStart toolStart(const std::vector<std::string>& argv) {
   sys::ProcessStart start;
   start.program = programOnPath(argv[0]);
   start.args = argv;
-  start.env = environmentWith();
+  start.env = sys::environmentWith();
   return start;
 }
 

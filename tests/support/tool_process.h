@@ -16,10 +16,6 @@ namespace grilli::test {
 // a slash is taken as it is); `name` itself when PATH has none.
 std::string programOnPath(const std::string& name);
 
-// This process's environment as it is now, with `entries` ("NAME=value")
-// in place of the same names.
-std::vector<std::string> environmentWith(const std::vector<std::string>& entries = {});
-
 // The start of `argv` (argv[0] looked up on PATH) in this process's
 // environment; the caller sets the descriptors and the group.
 sys::ProcessStart toolStart(const std::vector<std::string>& argv);
