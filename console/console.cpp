@@ -42,13 +42,6 @@ bool isCtrlC(const Key& k) { return k.size() == 1 && k[0] == '\x03'; }
 
 }  // namespace
 
-std::int64_t roundHalfEven(double v) {
-  if (!std::isfinite(v)) return 0;
-  if (v > 9.2e18) return INT64_MAX;
-  if (v < -9.2e18) return INT64_MIN;
-  return static_cast<std::int64_t>(std::nearbyint(v));  // default mode: to nearest, ties to even
-}
-
 struct Console::Parts {
   explicit Parts(Screen& screen) : text(screen) {}
   TextScreen text;

@@ -12,16 +12,13 @@
 #include "console/cp437.h"
 #include "console/platform.h"
 #include "console/program_end.h"
+#include "console/rounding.h"
 #include "console/screen.h"
 
 namespace console {
 
 class LineEditor;
 struct FieldStart;
-
-// Conversion of a single to an integer: to the nearest, an exact half to the
-// even neighbour (2.5 gives 2, 3.5 gives 4, -2.5 gives -2).
-std::int64_t roundHalfEven(double v);
 
 // Which program runs: the module name goes into run-time error messages.
 struct ProgramInfo {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/console.h"
+#include "console/rounding.h"
 
 namespace console::timing {
 

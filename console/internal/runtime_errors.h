@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "console/console.h"
+#include "console/program_end.h"
 
 namespace console::errors {
 
