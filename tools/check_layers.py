@@ -57,8 +57,9 @@ LAYERS = {
     "console/entry/": ["console/", "console/system/", "console/terminal/", "console/window/"],
     "console/terminal/": [POSIX, "ncursesw", "libchafa", "console/", "console/audio/",
                           "console/system/", "console/render/"],
-    "console/window/": [POSIX, "SDL2", "Xlib", "console/", "console/system/",
-                        "console/audio/", "console/render/"],
+    "console/window/": [POSIX, "console/", "console/system/"],
+    "console/window/host/": [POSIX, "SDL2", "Xlib", "console/", "console/window/",
+                             "console/system/", "console/audio/", "console/render/"],
     "console/web/": ["Emscripten", "console/", "console/render/"],
     "web/": ["console/", "console/web/", "content/", "game/", "launcher/", "tools/play/"],
     "content/": ["console/"],
@@ -175,7 +176,9 @@ def check_map(path):
 
 
 def source_files(root):
-    """The tracked files of a work tree, else every file below `root`."""
+    """The files of a work tree that git tracks or would track (new files that
+    no .gitignore leaves out, but not those deleted since), else every file
+    below `root`."""
     def git(*args):
         return subprocess.run(["git", "-C", root, *args], check=True, capture_output=True,
                               text=True).stdout
@@ -183,7 +186,8 @@ def source_files(root):
         top = git("rev-parse", "--show-toplevel").strip()
         if os.path.realpath(top) != os.path.realpath(root):
             raise OSError("not the top of a work tree")
-        listed = git("ls-files").split("\n")
+        listed = git("ls-files", "-z", "--cached", "--others", "--exclude-standard").split("\0")
+        listed = [p for p in listed if os.path.isfile(os.path.join(root, p))]
     except (OSError, subprocess.CalledProcessError):
         listed = []
         for folder, dirs, names in os.walk(root):

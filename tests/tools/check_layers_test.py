@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The include check on small trees: the real map with one source each, which
-it must pass or refuse, and a map whose row no longer matches the check."""
+it must pass or refuse, a map whose row no longer matches the check, and a
+work tree whose new files it must read."""
 
 import os
 import shutil
@@ -27,7 +28,14 @@ CASES = [
      '"console/internal/text_screen.h"'),
     ("console/render/draw.cpp", ["<SDL.h>"], "<SDL.h>"),
     ("console/terminal/view.cpp", ['"console/window/channel.h"'], '"console/window/channel.h"'),
-    ("console/window/host/main.cpp", ['"console/window/protocol.h"', "<X11/Xlib.h>"], None),
+    ("console/window/host/main.cpp", ['"console/window/protocol.h"', "<X11/Xlib.h>", "<SDL.h>",
+                                      '"console/render/render.h"'], None),
+    ("console/window/window_platform.cpp", ['"console/window/channel.h"', "<poll.h>",
+                                            '"console/system/clock.h"'], None),
+    ("console/window/window_platform.cpp", ["<SDL.h>"], "<SDL.h>"),
+    ("console/window/window_platform.cpp", ["<X11/Xlib.h>"], "<X11/Xlib.h>"),
+    ("console/window/protocol.cpp", ['"console/window/host/window_host.h"'],
+     '"console/window/host/window_host.h"'),
     ("game/main.cpp", ['"console/entry/program_entry.h"', '"content/title_banner.h"'], None),
     ("game/main.cpp", ['"console/terminal/terminal_platform.h"'],
      '"console/terminal/terminal_platform.h"'),
@@ -38,6 +46,11 @@ CASES = [
     ("tests/unit/t.cpp", ["<some/unknown.h>"], "<some/unknown.h>"),
     ("elsewhere/x.cpp", ["<vector>"], "elsewhere/x.cpp"),
 ]
+
+
+def git(root, *args):
+    subprocess.run(["git", "-C", root, "-c", "user.name=t", "-c", "user.email=t@t", *args],
+                   check=True, capture_output=True)
 
 
 def run_check(root):
@@ -85,6 +98,36 @@ class CheckLayers(unittest.TestCase):
         self.assertIn("game/", result.stderr)
         self.assertIn("console/entry/", result.stderr)
         self.assertIn("console/web/", result.stderr)
+
+    def test_a_work_tree_is_read_with_its_new_files_but_not_its_ignored_ones(self):
+        good = "#include <vector>\n"
+        bad = '#include "console/system/clock.h"\n'
+        root = make_tree(self, {"console/core.cpp": good, ".gitignore": "/scratch/\n"})
+        git(root, "init", "-q")
+        git(root, "add", "-A")
+        git(root, "commit", "-q", "-m", "start")
+        cases = [  # an untracked file, its path, and the fault the check names (None: passes)
+            ("console/new_part.cpp", "console/new_part.cpp"),
+            ("console/new_folder/part.cpp", "console/new_folder/part.cpp"),
+            ("scratch/console/part.cpp", None),
+        ]
+        for path, named in cases:
+            with self.subTest(path=path):
+                full = os.path.join(root, path)
+                os.makedirs(os.path.dirname(full), exist_ok=True)
+                with open(full, "w", encoding="utf-8") as f:
+                    f.write(bad)
+                result = run_check(root)
+                os.remove(full)
+                if named is None:
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                else:
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertIn(named + ":1:", result.stderr)
+        # A tracked file deleted from the work tree is no fault of its own.
+        os.remove(os.path.join(root, "console/core.cpp"))
+        result = run_check(root)
+        self.assertEqual(result.returncode, 0, result.stderr)
 
 
 if __name__ == "__main__":
