@@ -30,8 +30,6 @@ constexpr double kPollWaitSeconds = 0.02;
 // A wait with no end of its own: until a key, a Break or the end of the
 // display.
 constexpr double kUntilKey = std::numeric_limits<double>::infinity();
-// The PC's buffer holds 15 keys; ours keeps far more but not without bound.
-constexpr std::size_t kMaxBufferedKeys = 4096;
 // The short pause before "Hit any key to return to system" takes a key.
 constexpr double kReportPauseSeconds = 0.5;
 
@@ -122,7 +120,7 @@ void Console::refill(double maxSeconds) {
     // A keyboard without a Break key has Ctrl+C in its place, at any time.
     if (isCtrlC(k) && !platform_.hasBreakKey()) {
       breakTyped_ = true;
-    } else if (parts_->keys.size() < kMaxBufferedKeys) {
+    } else if (parts_->keys.size() < kTypeAheadKeys) {
       parts_->keys.push_back(std::move(k));
     }
   }

@@ -5,6 +5,7 @@
 // platform stands in for the world in tests and benchmarks.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,11 @@ inline constexpr char kF1 = 0x3B;  // F1..F10 are 3Bh..44h
 }  // namespace scan
 
 inline Key extendedKey(char scanCode) { return Key{'\0', scanCode}; }
+
+// The machine's type-ahead buffer holds this many keys (the PC's held 15); a
+// key that comes while it is full is lost, so a platform that holds keys for
+// it need hold no more than this.
+inline constexpr std::size_t kTypeAheadKeys = 4096;
 
 enum class PrinterStatus { Ok, NotReady, OutOfPaper, WriteFault, OtherFailure };
 enum class ShellStatus { Ran, OutOfMemory, CannotStart };
