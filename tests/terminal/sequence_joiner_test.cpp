@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/pc_keys.h"
 #include "console/platform.h"
 #include "console/terminal/key_translator.h"
 #include "console/terminal/sequence_joiner.h"
@@ -28,6 +29,7 @@ struct SplitCase {
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.what; }
 
 Key key(char c) { return Key(1, c); }
+Key altKey(char c) { return console::extendedKey(console::altCharacterScanCode(c)); }
 
 // A byte every `gap` seconds from `start`.
 std::vector<Read> trickled(const std::string& bytes, double start, double gap) {
@@ -99,7 +101,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {key('\033'), key('[')}},
         SplitCase{"keys_long_after_a_cut_off_answer_are_keys",
                   {{0.0, "\033[?62"}, {2.0, "5"}},
-                  {key('5')}}));
+                  {key('5')}},
+        SplitCase{"an_esc_that_breaks_off_a_sequence_starts_the_next",
+                  {{0.0, "\033[1\033[?6"}, {0.3, "2c"}},
+                  {}},
+        SplitCase{"an_application_key_cut_after_its_o",
+                  {{0.0, "\033O"}, {0.05, "P"}},
+                  {console::extendedKey(console::scan::kF1)}},
+        SplitCase{"esc_o_then_a_byte_that_ends_no_sequence_is_alt_o",
+                  {{0.0, "\033O"}, {0.05, "1"}},
+                  {altKey('O'), key('1')}},
+        SplitCase{"esc_o_left_alone_is_alt_o_after_the_short_wait",
+                  {{0.0, "\033O"}, {0.5, "x"}},
+                  {altKey('O'), key('x')}}));
 
 TEST(SplitSequenceWait, AnEscWaitsBrieflyAndAnAnswerLonger) {
   terminal::SequenceJoiner joiner;
@@ -114,6 +128,26 @@ TEST(SplitSequenceWait, AnEscWaitsBrieflyAndAnAnswerLonger) {
   EXPECT_GT(terminal::kAnswerWaitSeconds, 0.2);   // the pause inside a late answer
   EXPECT_GT(terminal::kEscapeWaitSeconds, 0.05);  // a terminal answering a byte at a time
   EXPECT_LE(terminal::kEscapeWaitSeconds, 0.2);   // the Esc key is not kept waiting
+}
+
+TEST(SplitSequenceWait, TheWaitIsOverAtItsDeadline) {
+  const terminal::KeyTranslator translator;
+  std::vector<Key> keys;
+  // An Esc and its O wait as briefly as an Esc alone, and come out as they
+  // came on the dot.
+  terminal::SequenceJoiner esc;
+  EXPECT_TRUE(esc.join(terminal::rawInputsFromBytes("\033O"), 4.0).empty());
+  ASSERT_TRUE(esc.deadline().has_value());
+  EXPECT_DOUBLE_EQ(*esc.deadline(), 4.0 + terminal::kEscapeWaitSeconds);
+  translator.translate(esc.expire(*esc.deadline()), keys);
+  EXPECT_EQ(keys, std::vector<Key>{altKey('O')});
+  // A read that comes on the dot of a held answer's deadline belongs to no
+  // answer, even when nothing took the held part away first.
+  terminal::SequenceJoiner answer;
+  EXPECT_TRUE(answer.join(terminal::rawInputsFromBytes("\033[?6"), 10.0).empty());
+  keys.clear();
+  translator.translate(answer.join(terminal::rawInputsFromBytes("2c"), 11.0), keys);
+  EXPECT_EQ(keys, (std::vector<Key>{key('2'), key('c')}));
 }
 
 TEST(SplitSequenceWait, ADecodedKeyEndsWhatIsHeld) {
