@@ -411,4 +411,38 @@ TEST(SpeakerWorker, OpensForTonesAndLetsTheDeviceGoWhenSilent) {
   }
 }
 
+// A drain waits no longer than it is told; a release forgets the sound that
+// was cut, so that the next run is timed from its own tones.
+TEST(SpeakerWorker, ADrainKeepsItsLimitAndAReleaseForgetsTheCutSound) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  audio::SpeakerWorker worker([] { return sys::monotonicSeconds(); }, 0.2);
+  worker.play(441, 5.0);
+  double start = sys::monotonicSeconds();
+  worker.drain(0.2);
+  EXPECT_LT(sys::monotonicSeconds() - start, 1.0);
+  worker.release();
+  worker.play(441, 0.05);
+  start = sys::monotonicSeconds();
+  worker.drain(2.0);
+  EXPECT_LT(sys::monotonicSeconds() - start, 1.0);
+}
+
+// Unless told otherwise the device goes about two seconds after the sound:
+// long enough for the pauses within a tune, short enough that an idle
+// program soon has no audio thread.
+TEST(SpeakerWorker, TheDefaultHoldIsAboutTwoSeconds) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  audio::SpeakerWorker worker([] { return sys::monotonicSeconds(); });
+  worker.play(441, 0.01);
+  ASSERT_TRUE(deviceBecomes(worker, true));
+  const double start = sys::monotonicSeconds();
+  while (worker.deviceOpen() && sys::monotonicSeconds() - start < 5.0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const double held = sys::monotonicSeconds() - start;
+  EXPECT_FALSE(worker.deviceOpen());
+  EXPECT_GT(held, 1.5);
+  EXPECT_LT(held, 3.0);
+}
+
 }  // namespace

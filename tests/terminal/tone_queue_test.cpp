@@ -21,9 +21,10 @@ TEST(ToneQueue, SamplesInAnyPiecesAreTheWholeWaves) {
   ASSERT_TRUE(q.push(0, 0.01));     // a pause
   ASSERT_TRUE(q.push(5000, 0.01));  // above what the rate carries: silence
   ASSERT_TRUE(q.push(1000, 0.05));
+  ASSERT_TRUE(q.push(kRate / 2, 0.01));  // the highest it carries: high, low, high ...
   std::vector<std::int16_t> want;
-  for (const auto& [hz, s] :
-       std::vector<std::pair<int, long>>{{441, 800}, {0, 80}, {5000, 80}, {1000, 400}}) {
+  for (const auto& [hz, s] : std::vector<std::pair<int, long>>{
+           {441, 800}, {0, 80}, {5000, 80}, {1000, 400}, {kRate / 2, 80}}) {
     const auto w = grilli::test::squareWave(hz, s, kRate, kAmp);
     want.insert(want.end(), w.begin(), w.end());
   }
