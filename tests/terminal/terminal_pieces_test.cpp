@@ -116,7 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"esc_before_other_character_stays_esc",
                 {ch(27), ch(' '), ch(27)},
                 {key(27), key(' '), key(27)}},
-        KeyCase{"esc_before_key_code_stays_esc", {ch(27), code(KEY_UP)}, {key(27), ext(0x48)}}),
+        KeyCase{"esc_before_key_code_stays_esc", {ch(27), code(KEY_UP)}, {key(27), ext(0x48)}},
+        // Held together, Alt comes before Ctrl and Ctrl before Shift.
+        KeyCase{"ctrl_alt_is_alt_and_ctrl_shift_is_ctrl",
+                terminal::rawInputsFromBytes("\033[1;7D\033[15;7~\033[1;6P"),
+                {ext(0x9B), ext(0x6C), ext(0x5E)}}),
     [](const auto& p) { return std::string(p.param.what); });
 
 struct BytesCase {
