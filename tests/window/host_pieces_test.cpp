@@ -307,6 +307,11 @@ TEST(ScreenshotPath, ThePicturesDirectoryOfTheDesktop) {
   EXPECT_EQ(picturesDirFromUserDirs("XDG_PICTURES_DIR=\"$HOME/\"\n", home), "");
   EXPECT_EQ(picturesDirFromUserDirs("XDG_PICTURES_DIR=\"relative\"\n", home), "");
   EXPECT_EQ(picturesDirFromUserDirs("", home), "");
+  // The file is shell assignments: the last one holds.
+  EXPECT_EQ(picturesDirFromUserDirs("XDG_PICTURES_DIR=\"/srv/vanha\"\n"
+                                    "XDG_PICTURES_DIR=\"$HOME/Kuvat\"\n",
+                                    home),
+            home + "/Kuvat");
 
   const auto env = [](const char* name) -> const char* {
     if (std::string(name) == "HOME") return "/nonexistent-home";

@@ -24,8 +24,10 @@ using grilli::test::TempDir;
 
 struct DirCase {
   const char* what;
-  std::map<std::string, std::string> env;  // "@" stands for the test's config directory
-  const char* userDirs;                    // user-dirs.dirs there, or none
+  // "@" stands for the test's config directory, "@relative" for the same
+  // from the current directory.
+  std::map<std::string, std::string> env;
+  const char* userDirs;  // user-dirs.dirs there, or none
   const char* want;
 };
 void PrintTo(const DirCase& c, std::ostream* os) { *os << c.what; }
@@ -39,6 +41,7 @@ TEST_P(PicturesDir, EnvironmentThenUserDirsThenHome) {
   std::map<std::string, std::string> env = c.env;
   for (auto& [name, value] : env) {
     if (value == "@") value = config.path().string();
+    if (value == "@relative") value = fs::relative(config.path()).string();
   }
   const auto getenv = [&env](const char* name) -> const char* {
     const auto it = env.find(name);
@@ -79,7 +82,14 @@ INSTANTIATE_TEST_SUITE_P(
         DirCase{"user_dirs_with_an_absolute_path_and_no_home",
                 {{"XDG_CONFIG_HOME", "@"}},
                 "XDG_PICTURES_DIR=\"/srv/k\"\n",
-                "/srv/k"}));
+                "/srv/k"},
+        // Relative names depend on where the program happens to run: none
+        // of them is taken.
+        DirCase{"relative_home_is_no_home", {{"HOME", "koti"}}, nullptr, ""},
+        DirCase{"relative_config_directory_ignored",
+                {{"HOME", "/home/p"}, {"XDG_CONFIG_HOME", "@relative"}},
+                "XDG_PICTURES_DIR=\"/srv/k\"\n",
+                "/home/p/Pictures"}));
 
 constexpr const char* kStamp = "20261224-160000";
 const std::string kFirst = std::string("ossin-grillikoju-") + kStamp + ".png";
