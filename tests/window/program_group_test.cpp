@@ -11,6 +11,7 @@
 #include <string>
 
 #include "console/window/host/program_group.h"
+#include "console/window/host/program_link.h"
 #include "console/window/protocol.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
@@ -122,6 +123,23 @@ TEST_F(ProgramGroupTest, MembersThatIgnoreTheHangUpAreKilled) {
       EXPECT_TRUE(processEnds(member)) << "the member outlived the window";
     }
   }
+}
+
+// The host keeps no end of the programs' side of the connection: once they
+// have all ended, it reads the end of the connection.
+TEST(ProgramLinkTest, TheConnectionEndsWithTheProgramsThatHoldIt) {
+  TempDir dir;
+  const std::string program = (dir.path() / "program").string();
+  writeScript(program, "exit 0");
+  ProgramLink link;
+  ASSERT_TRUE(link.start(program, 0));
+  bool disconnected = false;
+  for (int i = 0; i < 300 && !disconnected; ++i) {
+    disconnected = link.take().disconnected;
+    if (!disconnected) usleep(10000);
+  }
+  EXPECT_TRUE(disconnected);
+  EXPECT_EQ(link.hangUp(0), 0);
 }
 
 }  // namespace
