@@ -31,6 +31,45 @@ TEST(Keyboard, KeysComeInOrderWithTypeAheadAndExtendedKeys) {
   EXPECT_EQ(got[2], "b");
 }
 
+// Keys typed while the program is busy wait in the buffer, far more than
+// the PC's fifteen, but not without bound.
+TEST(Keyboard, TheBufferKeepsThousandsOfKeysInOrder) {
+  ScriptedPlatform p;
+  for (int i = 0; i < 5000; ++i) p.keyAt(0, std::string(1, static_cast<char>('a' + i % 26)));
+  std::vector<std::string> got;
+  runScripted(p, [&](Console& con) {
+    p.advance(1);
+    for (auto k = con.pollKey(); !k.empty(); k = con.pollKey()) got.push_back(k);
+  });
+  ASSERT_EQ(got.size(), 4096u);
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    ASSERT_EQ(got[i], std::string(1, static_cast<char>('a' + i % 26))) << i;
+  }
+}
+
+// A screen drawn right after a key is shown before the next key, also when
+// the loop that draws it puts its prompt out after its first poll.
+TEST(Keyboard, WhatALoopDrawsAfterAKeyIsShownWithoutTheNextKey) {
+  struct Watching : ScriptedPlatform {
+    double promptShownAt = -1;
+    void present(const console::Screen& s) override {
+      ScriptedPlatform::present(s);
+      if (promptShownAt < 0 && s.at(5, 1).ch == '?') promptShownAt = now();
+    }
+  } p;
+  p.keyAt(1, "a").keyAt(10, "b");
+  runScripted(p, [&](Console& con) {
+    while (con.pollKey().empty()) {
+    }
+    while (con.pollKey().empty()) {
+      con.locate(5, 1);
+      con.printText("?", false);
+    }
+  });
+  EXPECT_GE(p.promptShownAt, 1.0);
+  EXPECT_LT(p.promptShownAt, 1.1);
+}
+
 TEST(Keyboard, PollReturnsAtOnceWithNothingWaiting) {
   ScriptedPlatform p;
   runScripted(p, [&](Console& con) {
@@ -120,6 +159,26 @@ TEST(Pause, TypeAheadInTheBufferDoesNotEndIt) {
     EXPECT_NEAR(p.now(), 2.0, 0.001);
     EXPECT_EQ(con.pollKey(), "x");
   });
+}
+
+// A wait of the platform's may end before its time without a key (a
+// signal, a new size of the terminal): the pause goes on to its end.
+TEST(Pause, AWaitThatEndsEarlyWithoutAKeyDoesNotEndIt) {
+  struct WakingEarly : ScriptedPlatform {
+    void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override {
+      if (maxSeconds > 0.5) {
+        ++wakeUps;
+        advance(0.5);
+        return;
+      }
+      ScriptedPlatform::collectKeys(maxSeconds, keys);
+    }
+  } p;
+  runScripted(p, [&](Console& con) {
+    con.pause(3);
+    EXPECT_NEAR(p.now(), 3.0, 0.001);
+  });
+  EXPECT_GE(p.wakeUps, 6u);
 }
 
 TEST(Pause, ZeroWaitsOnlyForAKey) {
