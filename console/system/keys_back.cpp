@@ -1,6 +1,7 @@
 #include "console/system/keys_back.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,25 @@ Named namedPipe() {
   auto [last, ec2] = std::from_chars(at + 1, end, n.inode);
   if (ec2 != std::errc{} || last != end) return {};
   return n;
+}
+
+// Writes to a pipe whose reader may have gone (the starter killed) with
+// SIGPIPE held off this thread: the write fails with EPIPE instead of ending
+// the program, and the signal it raised is taken back.
+void writeToPipe(int fd, std::string_view bytes) {
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  sigset_t old;
+  if (pthread_sigmask(SIG_BLOCK, &pipeSignal, &old) != 0) return;
+  sigset_t pending;
+  const bool pendingBefore = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  if (!writeAll(fd, bytes) && errno == EPIPE && !pendingBefore) {
+    const timespec none{};
+    while (sigtimedwait(&pipeSignal, nullptr, &none) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 }  // namespace
@@ -105,7 +125,7 @@ void handBackKeys(const std::vector<console::Key>& keys) {
   if (flags < 0 || (flags & O_ACCMODE) != O_WRONLY) return;
   // A full pipe (nobody reads it) never holds the program's end back.
   fcntl(named.fd, F_SETFL, flags | O_NONBLOCK);
-  writeAll(named.fd, encodeKeys(keys));
+  writeToPipe(named.fd, encodeKeys(keys));
 }
 
 }  // namespace sys

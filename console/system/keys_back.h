@@ -44,7 +44,9 @@ class KeysBackPipe {
 };
 
 // The child's end: hands `keys` to the program that started this one when
-// the environment names its pipe; otherwise does nothing.
+// the environment names its pipe; otherwise does nothing. A pipe that is
+// full, or whose reader has gone with its program, loses the keys and never
+// holds up or ends this program.
 void handBackKeys(const std::vector<console::Key>& keys);
 
 }  // namespace sys

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/forked_child.h"
+
 namespace {
 
 // Ends the child and reaps it; returns its wait status.
@@ -160,6 +162,19 @@ TEST(ProcessStart, OtherDescriptorsClosedOnlyWhenAsked) {
   EXPECT_EQ(readAll(leaky[0]), "leaked\n");
   EXPECT_EQ(readAll(out.fds[0]), "out\nout\n");
   close(leaky[0]);
+  // The first descriptor above standard error goes too.
+  Pipe low;
+  const auto lowest = grilli::test::runInChild([&] {
+    if (dup2(low.fds[1], 3) != 3) return 2;
+    sys::ProcessStart start = shell("{ echo leaked >&3; } 2>/dev/null");
+    start.closeOthers = true;
+    const sys::StartedProcess child = sys::startProcess(start);
+    int status = 0;
+    return child.pid > 0 && waitpid(child.pid, &status, 0) == child.pid ? 0 : 3;
+  });
+  EXPECT_EQ(lowest, grilli::test::exitedWith(0));
+  low.closeWrite();
+  EXPECT_EQ(readAll(low.fds[0]), "");
   // A descriptor cannot be both kept and closed.
   sys::ProcessStart both = shell("true");
   both.closeOthers = true;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -19,7 +20,9 @@
 #include "console/system/keys_back.h"
 #include "console/system/print_queue.h"
 #include "console/system/programs.h"
+#include "tests/support/forked_child.h"
 #include "tests/support/lp_messages.h"
+#include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -312,6 +315,62 @@ TEST_F(ProgramFiles, TheKeysACommandLeavesComeBackToItsStarterOnly) {
   EXPECT_TRUE(sys::runShellCommand("true", "", sys::WaitHooks{}).keysLeft.empty());
 }
 
+// The pipe reaches the command's programs only as the descriptor named to
+// them, and what they hand back is read whole when the command ends, however
+// much it is and whatever it left running.
+TEST_F(ProgramFiles, TheKeysBackPipeIsTheCommandsOnlyAsNamedAndReadAtItsEnd) {
+  const char* countEnds =
+      "n=${GRILLI_KEYS_BACK%%:*}; own=$(readlink /proc/$$/fd/$n); c=0\n"
+      "for f in /proc/$$/fd/*; do [ \"$(readlink \"$f\")\" = \"$own\" ] && c=$((c+1)); done\n"
+      "echo $c > ends";
+  sys::runShellCommand(countEnds, "", sys::WaitHooks{});
+  EXPECT_EQ(readFile("ends"), "1\n");
+
+  const sys::ShellRun many = sys::runShellCommand(
+      "head -c 8192 /dev/zero | tr '\\0' a >&\"${GRILLI_KEYS_BACK%%:*}\"", "", sys::WaitHooks{});
+  EXPECT_EQ(many.keysLeft, std::vector<console::Key>(8192, "a"));
+
+  grilli::test::ProcessReaper reaper;
+  const auto start = std::chrono::steady_clock::now();
+  const sys::ShellRun left = sys::runShellCommand(
+      "setsid sh -c 'echo $$ > left.pid; exec sleep 5' &\n"
+      "while [ ! -s left.pid ]; do sleep 0.01; done\n"
+      "printf k >&\"${GRILLI_KEYS_BACK%%:*}\"",
+      "", sys::WaitHooks{});
+  reaper.process(grilli::test::pidIn("left.pid"));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.5);
+  EXPECT_EQ(left.keysLeft, std::vector<console::Key>{"k"});
+}
+
+// A pipe that nobody reads, because it is full or its reader has gone,
+// neither holds the child's end back nor ends the child.
+TEST(KeysBack, AFullPipeOrAStarterThatHasGoneCostsTheChildNothing) {
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full" : "no reader");
+    const auto end = grilli::test::runInChild(
+        [full] {
+          int fds[2];
+          if (pipe(fds) != 0) return 2;
+          struct stat st {};
+          fstat(fds[1], &st);
+          if (full) {
+            fcntl(fds[1], F_SETFL, O_NONBLOCK);
+            while (write(fds[1], "x", 1) == 1) {
+            }
+            fcntl(fds[1], F_SETFL, 0);
+          } else {
+            close(fds[0]);
+          }
+          setenv(sys::kKeysBackVariable,
+                 (std::to_string(fds[1]) + ":" + std::to_string(st.st_ino)).c_str(), 1);
+          sys::handBackKeys({"k"});
+          return 0;
+        },
+        5);
+    EXPECT_EQ(end, grilli::test::exitedWith(0));
+  }
+}
+
 TEST(KeysBack, AChildWritesOnlyToThePipeItsStarterNamed) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -331,6 +390,8 @@ TEST(KeysBack, AChildWritesOnlyToThePipeItsStarterNamed) {
       {std::to_string(fds[0]) + ":" + inode, false},        // the reading end
       {std::to_string(file) + ":" + inode, false},          // no pipe
       {std::to_string(fds[1]), false},
+      {std::to_string(fds[1]) + ":" + inode + "x", false},
+      {std::to_string(fds[1]) + "x:" + inode, false},
       {"", false},
   };
   fcntl(fds[0], F_SETFL, O_NONBLOCK);
