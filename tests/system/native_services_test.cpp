@@ -35,6 +35,19 @@ TEST(NativeServices, ABreakFromAKeyOrSigintIsTakenOnce) {
   EXPECT_FALSE(services.breakWaiting());
 }
 
+// What a command's programs left waits for the next collect, and is taken
+// once: the collects after it read the keyboard again.
+TEST(NativeServices, TheKeysACommandLeftAreTakenOnce) {
+  sys::NativeServices services([] { return sys::WaitHooks{}; });
+  EXPECT_EQ(services.runShell("printf ab >&\"${GRILLI_KEYS_BACK%%:*}\"", {}),
+            console::ShellStatus::Ran);
+  std::vector<console::Key> keys;
+  EXPECT_TRUE(services.takeWaitingKeys(keys));
+  EXPECT_EQ(keys, (std::vector<console::Key>{"a", "b"}));
+  EXPECT_FALSE(services.takeWaitingKeys(keys));
+  EXPECT_EQ(keys.size(), 2u);
+}
+
 // A stand-in lp on PATH, which keeps the job; and files to exec.
 class NativeExec : public testing::Test {
  protected:
