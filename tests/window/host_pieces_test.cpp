@@ -237,6 +237,7 @@ TEST(HostKeys, WhileAProgramRunsAndAfterItsEnd) {
     SDL_Keysym key;
     bool programEnded;
     HostKey outcome;
+    bool repeat = false;  // the key held down
   } cases[] = {
       {sym(SDLK_F11), false, {Kind::ToggleFullScreen, {}}},
       {sym(SDLK_F11), true, {Kind::ToggleFullScreen, {}}},
@@ -250,10 +251,18 @@ TEST(HostKeys, WhileAProgramRunsAndAfterItsEnd) {
       {sym(SDLK_LSHIFT), true, {}},  // the first half of a shifted key
       {sym(SDLK_RALT), true, {}},
       {sym(SDLK_CAPSLOCK), true, {}},
+      // Held down: the programs get the repeats, the window acts once.
+      {sym(SDLK_F11), false, {}, true},
+      {sym(SDLK_F12), false, {}, true},
+      {sym(SDLK_F12), true, {}, true},
+      {sym(SDLK_RETURN, KMOD_LALT), false, {}, true},
+      {sym(SDLK_RETURN), false, {Kind::Key, "\r"}, true},
+      {sym(SDLK_LEFT), false, {Kind::Key, console::extendedKey(0x4B)}, true},
+      {sym(SDLK_RETURN), true, {}, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(hostKeyDown(c.key, c.programEnded), c.outcome)
-        << SDL_GetKeyName(c.key.sym) << " ended " << c.programEnded;
+    EXPECT_EQ(hostKeyDown(c.key, c.repeat, c.programEnded), c.outcome)
+        << SDL_GetKeyName(c.key.sym) << " ended " << c.programEnded << " repeat " << c.repeat;
   }
   EXPECT_EQ(hostTextInput("ä", false), std::vector<console::Key>{"\x84"});
   EXPECT_TRUE(hostTextInput("ä", true).empty());

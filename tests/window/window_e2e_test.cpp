@@ -428,6 +428,16 @@ TEST_F(WindowE2E, F12SavesWhereTheEnvironmentSaysOrSaysThereIsNowhere) {
     ASSERT_FALSE(file.empty()) << s.title();
     EXPECT_EQ(file.rfind(named + "/ossin-grillikoju-", 0), 0u) << file;
     EXPECT_TRUE(render::readPng(file)) << file;
+    // F12 held down for a second is one picture, whatever the repeat.
+    const auto saved = [&] {
+      return std::distance(fs::directory_iterator(named), fs::directory_iterator());
+    };
+    s.hold("F12", 1.0);
+    for (int i = 0; i < 100 && saved() < 2; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(saved(), 2);
   }
   WindowSession s({"keski.PEL"}, {"HOME="});
   ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();

@@ -170,6 +170,11 @@ void WindowSession::keysAtOnce(const std::vector<std::string>& names) {
   runCommand(argv);
 }
 
+void WindowSession::hold(const std::string& name, double seconds) {
+  windowId();
+  runCommand({"xdotool", "keydown", name, "sleep", std::to_string(seconds), "keyup", name});
+}
+
 void WindowSession::type(const std::string& utf8) {
   windowId();
   runCommand({"xdotool", "type", "--delay", "30", utf8});

@@ -46,6 +46,9 @@ class WindowSession {
   // Keys one after the other with no delay, in one go, as a fast typist's
   // keys come while the program is busy.
   void keysAtOnce(const std::vector<std::string>& names);
+  // The key held down for `seconds` (the display repeats it meanwhile),
+  // then let go.
+  void hold(const std::string& name, double seconds);
   // As the close button of a window manager does.
   void closeWindow();
   // Another client destroys the window; the host's connection to the X

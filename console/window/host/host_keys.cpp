@@ -25,15 +25,16 @@ bool isModifier(SDL_Keycode sym) {
 
 }  // namespace
 
-HostKey hostKeyDown(const SDL_Keysym& key, bool programEnded) {
+HostKey hostKeyDown(const SDL_Keysym& key, bool repeat, bool programEnded) {
   using Kind = HostKey::Kind;
   KeyAction action = mapKeyDown(key);
   switch (action.kind) {
-    case KeyAction::Kind::ToggleFullScreen: return {Kind::ToggleFullScreen, {}};
-    case KeyAction::Kind::Screenshot: return {Kind::Screenshot, {}};
+    case KeyAction::Kind::ToggleFullScreen:
+      return {repeat ? Kind::None : Kind::ToggleFullScreen, {}};
+    case KeyAction::Kind::Screenshot: return {repeat ? Kind::None : Kind::Screenshot, {}};
     default: break;
   }
-  if (programEnded) return {isModifier(key.sym) ? Kind::None : Kind::Quit, {}};
+  if (programEnded) return {isModifier(key.sym) || repeat ? Kind::None : Kind::Quit, {}};
   switch (action.kind) {
     case KeyAction::Kind::Break: return {Kind::Break, {}};
     case KeyAction::Kind::Key: return {Kind::Key, std::move(action.key)};

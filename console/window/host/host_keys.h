@@ -2,6 +2,8 @@
 // the window's own keys (full screen, screenshot) always act; while a
 // program runs every other key goes to it; once the last program has ended
 // any key but a lone modifier closes the window, and typed text is dropped.
+// A key held down repeats only for the programs, as the PC's keys repeat:
+// the window's own acts, and the close, come once for each press.
 #pragma once
 
 #include <SDL_keyboard.h>
@@ -21,7 +23,8 @@ struct HostKey {
   friend bool operator==(const HostKey&, const HostKey&) = default;
 };
 
-HostKey hostKeyDown(const SDL_Keysym& key, bool programEnded);
+// `repeat`: the press is the key's own repeat while it is held down.
+HostKey hostKeyDown(const SDL_Keysym& key, bool repeat, bool programEnded);
 
 // The keys of a text input event for the programs.
 std::vector<console::Key> hostTextInput(std::string_view utf8, bool programEnded);

@@ -88,7 +88,7 @@ void Host::sendKey(console::Key key) {
 }
 
 void Host::handleKey(const SDL_KeyboardEvent& key) {
-  HostKey action = hostKeyDown(key.keysym, programEnded_);
+  HostKey action = hostKeyDown(key.keysym, key.repeat != 0, programEnded_);
   // Alt with a character key is a key of its own on the PC; the text that
   // the system may type for the same press is none.
   altKeyTyped_ = action.kind == HostKey::Kind::Key && (key.keysym.mod & KMOD_LALT) != 0;
