@@ -12,12 +12,10 @@ namespace sys {
 NativeServices::NativeServices(ChildWait childWait)
     : ownDir_(executableDirectory()), childWait_(std::move(childWait)) {}
 
-bool NativeServices::breakWaiting() const {
-  return breakPending_ || SignalGuard::interruptPending();
-}
+bool NativeServices::breakWaiting() const { return breakPending_ || guard_.interruptPending(); }
 
 bool NativeServices::takeBreak() {
-  const bool interrupted = SignalGuard::takeInterrupt();
+  const bool interrupted = guard_.takeInterrupt();
   const bool pending = breakPending_;
   breakPending_ = false;
   return pending || interrupted;

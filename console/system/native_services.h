@@ -30,6 +30,9 @@ class NativeServices {
   NativeServices(const NativeServices&) = delete;
   NativeServices& operator=(const NativeServices&) = delete;
 
+  // The program's one signal guard, for the platform's display and waits.
+  SignalGuard& signals() { return guard_; }
+
   // ---- the Break ----
   // A Break key that the platform read.
   void noteBreak() { breakPending_ = true; }

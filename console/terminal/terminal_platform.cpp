@@ -14,7 +14,6 @@
 #include <ctime>
 
 #include "console/system/clock.h"
-#include "console/system/signal_guard.h"
 #include "console/terminal/graphics_view.h"
 #include "console/terminal/key_tables.h"
 #include "console/terminal/terminal_caps.h"
@@ -27,8 +26,6 @@
 namespace terminal {
 
 namespace {
-
-using Guard = sys::SignalGuard;
 
 // What poll says of a terminal that has gone: its other end closed, with no
 // hang-up signal when the program is not in the terminal's session.
@@ -64,7 +61,7 @@ void TerminalPlatform::startTerminal() {
       answers = parseAnswers(*bytes);
     }
   }
-  session_ = std::make_unique<TerminalSession>(hints);
+  session_ = std::make_unique<TerminalSession>(services_.signals(), hints);
   keys_ = setUpKeyTables();
   const TerminalCaps caps = detectCaps(session_->hints(), answers);
   picture_.emplace(caps.picture, answers ? answers->cell : CellSize{});
@@ -166,9 +163,9 @@ void TerminalPlatform::present(const console::Screen& screen) {
 void TerminalPlatform::followSignals() {
   // Stopped and continued: the guard gave the terminal back before the stop,
   // and the shell may have changed it since.
-  const bool continued = Guard::takeContinued() && session_->holding();
+  const bool continued = services_.signals().takeContinued() && session_->holding();
   if (continued) session_->resumeMode();
-  const bool resized = Guard::takeResize() && session_->followSize();
+  const bool resized = services_.signals().takeResize() && session_->followSize();
   if (resized) takeShape();
   if (!continued && !resized) return;
   if (state_ != Shown::Nothing) state_ = Shown::Stale;
@@ -220,13 +217,13 @@ void TerminalPlatform::collectKeys(double maxSeconds, std::vector<console::Key>&
   // an idle wait costs one system call. The guard's wake descriptor ends
   // the wait for a signal, even one that came before the poll began.
   for (;;) {
-    Guard::drainWake();
+    services_.signals().drainWake();
     followSignals();
     if (services_.breakWaiting()) return;
     // A sequence cut off at the end of the last read waits for its rest no
     // longer than its own time limit: an Esc alone is then the Esc key.
     const double until = std::min(deadline, sequences_.deadline().value_or(deadline));
-    pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {Guard::wakeDescriptor(), POLLIN, 0}};
+    pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {services_.signals().wakeDescriptor(), POLLIN, 0}};
     const int r = poll(p, 2, sys::pollTimeoutMs(until - monotonicSeconds()));
     if (r == 0) {
       translate({}, keys);
@@ -299,10 +296,10 @@ console::ShellStatus TerminalPlatform::runShell(std::string_view commandLine) {
   // only a terminal that has gone is looked for (its keys are the
   // command's).
   sys::WaitHooks hooks;
-  hooks.breakRequested = [] {
+  hooks.breakRequested = [this] {
     pollfd p{STDIN_FILENO, 0, 0};
     if (poll(&p, 1, 0) > 0 && (p.revents & kGone)) sys::endAsHangUp();
-    return Guard::interruptPending();
+    return services_.signals().interruptPending();
   };
   const console::ShellStatus status = services_.runShell(commandLine, hooks);
   takeBack();

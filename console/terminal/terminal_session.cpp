@@ -14,7 +14,6 @@
 #include <stdexcept>
 
 #include "console/screen.h"
-#include "console/system/signal_guard.h"
 #include "console/system/write_all.h"
 #include "console/terminal/terminal_colors.h"
 #include "console/terminal/true_color_description.h"
@@ -27,8 +26,6 @@
 namespace terminal {
 
 namespace {
-
-using Guard = sys::SignalGuard;
 
 // The colour count of a description whose colour numbers are 24-bit values.
 constexpr int kDirectColors = 1 << 24;
@@ -71,8 +68,9 @@ std::string cursorTo(int row, int col) {
 void TerminalSession::ScreenDeleter::operator()(::screen* s) const { delscreen(s); }
 void TerminalSession::WindowDeleter::operator()(::_win_st* w) const { delwin(w); }
 
-TerminalSession::TerminalSession(TerminalHints hints) : hints_(std::move(hints)) {
-  Guard::saveTerminalMode();
+TerminalSession::TerminalSession(sys::SignalGuard& guard, TerminalHints hints)
+    : guard_(guard), hints_(std::move(hints)) {
+  guard_.saveTerminalMode();
   start();
 }
 
@@ -103,7 +101,7 @@ void TerminalSession::start() {
   startCurses();
   if (!term_) throw std::runtime_error("päätettä ei saada käyttöön");
   set_term(term_.get());
-  Guard::setHolding(true);  // from the first change of mode on
+  guard_.setHolding(true);  // from the first change of mode on
   raw();                    // Ctrl+C arrives as a key, in order with the others
   noecho();
   nonl();  // Enter gives 13
@@ -223,7 +221,7 @@ void TerminalSession::setRestoreRow(int rowBelow) {
   std::string seq = capability("sgr0") + capability("cnorm") + capability("rmkx");
   seq += cursorTo(std::min(rowBelow, LINES - 1), 0);
   if (rowBelow >= LINES) seq += "\r\n";
-  Guard::setRestoreSequence(seq);
+  guard_.setRestoreSequence(seq);
 }
 
 void TerminalSession::setCursor(bool visible) {
@@ -251,7 +249,7 @@ void TerminalSession::lend(int row, int col) {
   if (row >= 0) send(cursorTo(row, col));
   send(capability("cnorm"));
   quietStderr_.show();
-  Guard::setHolding(false);
+  guard_.setHolding(false);
   hold_ = Hold::Lent;
 }
 
@@ -259,9 +257,9 @@ void TerminalSession::takeBack() {
   if (hold_ != Hold::Lent) return;
   quietStderr_.hide();
   hold_ = Hold::Holding;
-  Guard::setHolding(true);
+  guard_.setHolding(true);
   // The size may have changed while the other program ran.
-  Guard::takeResize();
+  guard_.takeResize();
   followSize();
   reset_prog_mode();
   // The other program may have left the keypad in its normal mode, and
@@ -277,7 +275,7 @@ void TerminalSession::close(int row) {
   endwin();
   send(cursorTo(std::min(row, LINES - 1), 0));
   if (row >= LINES) send("\r\n");
-  Guard::setHolding(false);
+  guard_.setHolding(false);
   input_.reset();
   term_.reset();
   quietStderr_.show();

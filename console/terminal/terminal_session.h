@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/system/quiet_stderr.h"
+#include "console/system/signal_guard.h"
 #include "console/terminal/frame_renderer.h"
 #include "console/terminal/terminal_caps.h"
 
@@ -27,9 +28,9 @@ class TerminalSession {
 
   // Takes the terminal on standard input and output; throws
   // std::runtime_error, leaving the terminal untouched, when it cannot be
-  // used. `hints`: what the environment says of the terminal, for the
-  // colours.
-  explicit TerminalSession(TerminalHints hints = {});
+  // used. `guard` is told how to give the terminal back; `hints`: what the
+  // environment says of the terminal, for the colours.
+  explicit TerminalSession(sys::SignalGuard& guard, TerminalHints hints = {});
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -83,6 +84,7 @@ class TerminalSession {
   void startCurses();
   void setUpColors();
 
+  sys::SignalGuard& guard_;
   sys::QuietStderr quietStderr_{true};
   std::unique_ptr<::screen, ScreenDeleter> term_;
   std::unique_ptr<::_win_st, WindowDeleter> input_;

@@ -28,14 +28,6 @@ bool isSeqPacketSocket(int fd) {
   return getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_SEQPACKET;
 }
 
-// What a wait for a child asks: the keys are the child's while it runs, so
-// only an interrupt signal stops the wait.
-sys::WaitHooks childWait() {
-  sys::WaitHooks hooks;
-  hooks.breakRequested = [] { return sys::SignalGuard::interruptPending(); };
-  return hooks;
-}
-
 }  // namespace
 
 int windowFdFromEnvironment() {
@@ -48,13 +40,21 @@ int windowFdFromEnvironment() {
   return fd;
 }
 
-WindowPlatform::WindowPlatform(int fd) : services_(childWait), channel_(fd) {
+WindowPlatform::WindowPlatform(int fd) : services_([this] { return childWait(); }), channel_(fd) {
   if (!isSeqPacketSocket(fd)) {
     throw std::runtime_error(std::string(kFdVariable) + " ei nimeä ikkunan yhteyttä");
   }
 }
 
 WindowPlatform::~WindowPlatform() = default;
+
+sys::WaitHooks WindowPlatform::childWait() {
+  // The keys are the child's while it runs, so only an interrupt signal
+  // stops the wait.
+  sys::WaitHooks hooks;
+  hooks.breakRequested = [this] { return services_.signals().interruptPending(); };
+  return hooks;
+}
 
 void WindowPlatform::close() { services_.endProgram(); }
 
@@ -88,14 +88,14 @@ void WindowPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& k
   const std::size_t before = keys.size();
   const double deadline = monotonicSeconds() + maxSeconds;
   for (;;) {
-    sys::SignalGuard::drainWake();
+    services_.signals().drainWake();
     if (services_.breakWaiting()) return;
     // Once a key is there, only what has already arrived is taken with it.
     const int waitMs = keys.size() > before ? 0 : sys::pollTimeoutMs(deadline - monotonicSeconds());
     if (waitMs != 0) {
       // The guard's wake descriptor ends the wait for a SIGINT, even one
       // that came before the poll began.
-      pollfd p[2] = {{channel_.fd(), POLLIN, 0}, {sys::SignalGuard::wakeDescriptor(), POLLIN, 0}};
+      pollfd p[2] = {{channel_.fd(), POLLIN, 0}, {services_.signals().wakeDescriptor(), POLLIN, 0}};
       const int r = poll(p, 2, waitMs);
       if (r == 0) return;
       if (r < 0 && errno != EINTR) sys::endAsHangUp();

@@ -44,6 +44,8 @@ class WindowPlatform final : public console::Platform {
 
  private:
   void send(const std::vector<std::uint8_t>& message);
+  // What a wait for a child asks.
+  sys::WaitHooks childWait();
   // A key into `keys`, a Break noted, a hang-up ends the program.
   void take(const HostMessage& message, std::vector<console::Key>& keys);
 

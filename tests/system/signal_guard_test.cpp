@@ -1,12 +1,14 @@
-// The signal guard of a program that runs a child: a stop (Ctrl+Z) stops the
-// child with the program and a continue lets both go on; a signal that ends
-// the program ends the child first, even one that ignores SIGTERM.
+// The signal guard: one at a time, the dispositions it found put back when it
+// goes; and in a program that runs a child, a stop (Ctrl+Z) stops the child
+// with the program and a continue lets both go on, a signal that ends the
+// program ends the child first, even one that ignores SIGTERM.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "console/system/child_process.h"
@@ -25,6 +27,38 @@ using grilli::test::ProcessReaper;
 using grilli::test::processState;
 using grilli::test::reachesState;
 using grilli::test::TempDir;
+
+using Handler = void (*)(int);
+
+Handler handlerOf(int sig) {
+  struct sigaction now {};
+  sigaction(sig, nullptr, &now);
+  return now.sa_handler;
+}
+
+TEST(SignalGuard, OneAtATimeAndWhatItFoundComesBackWhenItGoes) {
+  // In a child of its own: the dispositions are the whole process's.
+  const auto end = grilli::test::runInChild([] {
+    signal(SIGUSR2, SIG_IGN);
+    {
+      const sys::SignalGuard guard;
+      const Handler guarded = handlerOf(SIGTERM);
+      if (guarded == SIG_DFL || handlerOf(SIGUSR2) != guarded) return 1;
+      // A second guard is refused, and the first one's handlers stay.
+      try {
+        const sys::SignalGuard second;
+        return 2;
+      } catch (const std::logic_error&) {
+      }
+      if (handlerOf(SIGTERM) != guarded || handlerOf(SIGINT) == SIG_DFL) return 3;
+    }
+    if (handlerOf(SIGUSR2) != SIG_IGN || handlerOf(SIGTERM) != SIG_DFL) return 4;
+    // Once the first has gone, another may come.
+    const sys::SignalGuard again;
+    return handlerOf(SIGTERM) == SIG_DFL ? 5 : 0;
+  });
+  EXPECT_EQ(end, grilli::test::exitedWith(0));
+}
 
 class GuardedProgram : public testing::Test {
  protected:
