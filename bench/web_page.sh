@@ -8,4 +8,4 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$here/../tests/web/package.json" "$here/../tests/web/package-lock.json" "$work/"
 (cd "$work" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-NODE_PATH="$work/node_modules" node "$here/web_page.js" "$site"
+NODE_PATH="$work/node_modules" node "$here/web_page_bench.js" "$site"

@@ -2,6 +2,7 @@
 # -DSITE_DIR=... -DFILES=a;b;c -P service_worker.cmake
 # The cache's version is a digest of every file it caches, so that each build
 # that changes the site replaces the cache and a build that does not keeps it.
+cmake_minimum_required(VERSION 3.25)
 set(digests "")
 set(names "'./'")
 foreach(name IN LISTS FILES)
@@ -13,3 +14,12 @@ string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 GRILLI_SITE_VERSION)
 set(GRILLI_SITE_FILES "${names}")
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
+
+# The folder holds the site and nothing else: a file that an earlier build
+# left there (a script renamed since) would be published with it.
+file(GLOB present RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
+foreach(name IN LISTS present)
+  if(NOT name IN_LIST FILES AND NOT name STREQUAL "service_worker.js")
+    file(REMOVE_RECURSE ${SITE_DIR}/${name})
+  endif()
+endforeach()

@@ -2,22 +2,23 @@
 
 #include <emscripten.h>
 
-// The page's script object is made by web_page.js before the module starts.
+// The page's half is the object that the page's start hands the module as
+// `Module.page` (page/page_bridge.js).
 
 EM_JS(void, grilliShowFrame, (const std::uint8_t* rgba, int width, int height),
-      { grilliPage.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+      { Module.page.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
 
 EM_JS(void, grilliKeepPhase, (int index, const std::uint8_t* rgba, int width, int height), {
-  grilliPage.keepPhase(index, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  Module.page.keepPhase(index, HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
 });
 EM_JS(void, grilliStartBlink,
       (double framesPerSecond, int stepFrames, const int* pictures, int count), {
-        grilliPage.startBlink(framesPerSecond, stepFrames,
-                              Array.from(HEAP32.subarray(pictures >> 2, (pictures >> 2) + count)));
+        Module.page.startBlink(framesPerSecond, stepFrames,
+                               Array.from(HEAP32.subarray(pictures >> 2, (pictures >> 2) + count)));
       });
 
 EM_JS(int, grilliTakeKeyEvent, (char* key, int keyCapacity, char* code, int codeCapacity), {
-  const e = grilliPage.takeKeyEvent();
+  const e = Module.page.takeKeyEvent();
   if (!e) return -1;
   stringToUTF8(e.key, key, keyCapacity);
   stringToUTF8(e.code, code, codeCapacity);
@@ -25,17 +26,17 @@ EM_JS(int, grilliTakeKeyEvent, (char* key, int keyCapacity, char* code, int code
 });
 
 EM_ASYNC_JS(void, grilliWaitForKeyEvent, (double maxMs),
-            { await grilliPage.waitForKeyEvent(maxMs); });
+            { await Module.page.waitForKeyEvent(maxMs); });
 
 EM_JS(void, grilliShowText, (const char* utf8, const char* news, int picture),
-      { grilliPage.showText(UTF8ToString(utf8), UTF8ToString(news), Boolean(picture)); });
+      { Module.page.showText(UTF8ToString(utf8), UTF8ToString(news), Boolean(picture)); });
 EM_JS(double, grilliNowMs, (), { return performance.now(); });
-EM_JS(double, grilliSecondsSinceMidnight, (), { return grilliPage.secondsSinceMidnight(); });
-EM_JS(void, grilliPlayTone, (int hertz, double seconds), { grilliPage.playTone(hertz, seconds); });
-EM_JS(void, grilliBell, (), { grilliPage.bell(); });
+EM_JS(double, grilliSecondsSinceMidnight, (), { return Module.page.secondsSinceMidnight(); });
+EM_JS(void, grilliPlayTone, (int hertz, double seconds), { Module.page.playTone(hertz, seconds); });
+EM_JS(void, grilliBell, (), { Module.page.bell(); });
 EM_JS(int, grilliOpenReport, (const char* utf8),
-      { return grilliPage.openReport(UTF8ToString(utf8)) ? 1 : 0; });
-EM_JS(void, grilliProgramsEnded, (int status), { grilliPage.programsEnded(status); });
+      { return Module.page.openReport(UTF8ToString(utf8)) ? 1 : 0; });
+EM_JS(void, grilliProgramsEnded, (int status), { Module.page.programsEnded(status); });
 
 namespace web::page {
 

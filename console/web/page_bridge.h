@@ -1,5 +1,7 @@
-// The page's half of the web platform (web_page.js), as the machine calls it.
-// Each function is one call into the page's script object `grilliPage`.
+// The page's half of the web platform (page/page_bridge.js), as the machine
+// calls it. Each function is one call into the page's script object, which
+// the module has as `Module.page`; the values both sides agree on are in
+// page_seam.txt.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +21,9 @@ void showFrame(const std::uint8_t* rgba, int width, int height);
 void keepPhase(int index, const std::uint8_t* rgba, int width, int height);
 void startBlink(double framesPerSecond, int stepFrames, const int* pictures, int count);
 
-// Modifier bits of a key event; kText marks text that the device's own
-// keyboard inserted, carried in `key`.
-inline constexpr int kCtrl = 1, kAlt = 2, kShift = 4, kText = 8;
-
 // Takes the oldest key event not yet taken: its `key` and `code` names
-// (UTF-8, cut to the buffers) and its modifier bits; -1 when none waits.
+// (UTF-8, cut to the buffers) and its bits (seam::kCtrl and the others of
+// page_seam.txt); -1 when none waits.
 int takeKeyEvent(char* key, int keyCapacity, char* code, int codeCapacity);
 
 // Sleeps until a key event arrives or `maxMs` milliseconds have passed; the

@@ -7,10 +7,14 @@
 #include "console/web/dom_keys.h"
 #include "console/web/inserted_text.h"
 #include "console/web/page_bridge.h"
+#include "console/web/page_seam.h"
 
 namespace web {
 
 namespace {
+
+// The page holds as many keys for the machine as its type-ahead buffer keeps.
+static_assert(seam::kQueuedKeys == console::kTypeAheadKeys);
 
 // The VGA's vertical refresh paces the blink and the cursor.
 using render::kVgaFramesPerSecond;
@@ -63,18 +67,18 @@ void WebPlatform::present(const console::Screen& screen) {
 }
 
 bool WebPlatform::takeKeys(std::vector<console::Key>& keys) {
-  char key[64];
-  char code[64];
+  char key[seam::kKeyNameBytes];
+  char code[seam::kKeyNameBytes];
   bool any = false;
   for (int modifiers; (modifiers = page::takeKeyEvent(key, sizeof key, code, sizeof code)) >= 0;) {
-    if ((modifiers & page::kText) != 0) {
+    if ((modifiers & seam::kText) != 0) {
       const std::vector<PcKey> typed = translateInsertedText(key);
       for (const PcKey& pc : typed) keys.push_back(pc.key);
       any = any || !typed.empty();
       continue;
     }
-    const DomKey event{key, code, (modifiers & page::kCtrl) != 0, (modifiers & page::kAlt) != 0,
-                       (modifiers & page::kShift) != 0};
+    const DomKey event{key, code, (modifiers & seam::kCtrl) != 0, (modifiers & seam::kAlt) != 0,
+                       (modifiers & seam::kShift) != 0};
     PcKey pc = translateDomKey(event);
     if (pc.kind == PcKey::Kind::Break) {
       breakPending_ = true;

@@ -1,24 +1,18 @@
 // The screen's painter: puts the machine's pictures on the canvas and blinks
 // between the kept pictures of a blinking screen on its own timer. It runs in
-// a worker of its own that owns the page's canvas (an OffscreenCanvas), so
+// a worker of its own that owns the page's canvas (painter_worker.js), so
 // that a blink goes from here to the browser's compositor without the page's
-// main thread; a browser without OffscreenCanvas runs it on the page.
+// main thread; a browser that cannot hand a canvas to a worker runs it on the
+// page (painter_link.js).
 //
-// As a worker it takes these messages from the page (web_page.js):
-//   {canvas, originMs}    its canvas, and the page's performance.timeOrigin
-//   {show: picture}       a screen that does not blink: shown at once
-//   {keep: index, picture} the picture of one blink phase
-//   {blink: schedule}     the kept phases are the screen: blink them
-//   {fixedFrame}          the VGA frame counter the browser tests fix (-1: none)
 // A picture is {width, height, rgba}; a schedule is {rate, step, pictures}:
 // the VGA's frames a second, and the kept picture that each step of `step`
 // frames shows, the steps repeating from frame 0 (the machine works them
-// out, so the blink's rules live there). It tells the page once, with {shown: true}, that the first
-// picture is on the canvas.
-'use strict';
+// out, so the blink's rules live there).
 
-// `context` draws on the canvas; `nowMs` is the page's clock.
-function makeScreenPainter(context, nowMs) {
+// `context` draws on the canvas; `clock` is the page's: {nowMs(), after(ms,
+// run) -> timer, cancel(timer)}.
+export function makeScreenPainter(context, clock) {
   const canvas = context.canvas;
   const phases = [];
   let timer = null;
@@ -27,7 +21,7 @@ function makeScreenPainter(context, nowMs) {
   let fixedFrame = -1;
 
   function stop() {
-    if (timer !== null) clearTimeout(timer);
+    if (timer !== null) clock.cancel(timer);
     timer = null;
   }
 
@@ -82,7 +76,7 @@ function makeScreenPainter(context, nowMs) {
     return {x: left, y: top, w: right - left + 1, h: bottom - top + 1};
   }
 
-  function clockFrame() { return Math.floor(nowMs() / 1000 * schedule.rate); }
+  function clockFrame() { return Math.floor(clock.nowMs() / 1000 * schedule.rate); }
 
   // The index of the phase at VGA frame `frame`.
   function phaseAt(frame) {
@@ -106,8 +100,8 @@ function makeScreenPainter(context, nowMs) {
   function flip() {
     draw();
     const next = (Math.floor(clockFrame() / schedule.step) + 1) * schedule.step;
-    const ms = next / schedule.rate * 1000 - nowMs();
-    timer = setTimeout(flip, Math.max(1, ms + 1));
+    const ms = next / schedule.rate * 1000 - clock.nowMs();
+    timer = clock.after(Math.max(1, ms + 1), flip);
   }
 
   function blink(newSchedule) {
@@ -127,26 +121,4 @@ function makeScreenPainter(context, nowMs) {
   }
 
   return {show, keep, blink, setFixedFrame};
-}
-
-if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
-  let painter = null;
-  let told = false;
-  self.onmessage = (e) => {
-    const m = e.data;
-    if (m.canvas) {
-      const originMs = m.originMs;
-      painter = makeScreenPainter(m.canvas.getContext('2d', {alpha: false}),
-                                  () => performance.timeOrigin + performance.now() - originMs);
-      return;
-    }
-    if (m.show) painter.show(m.show);
-    if (m.keep !== undefined) painter.keep(m.keep, m.picture);
-    if (m.blink) painter.blink(m.blink);
-    if (m.fixedFrame !== undefined) painter.setFixedFrame(m.fixedFrame);
-    if (!told && (m.show || m.blink)) {
-      told = true;
-      self.postMessage({shown: true});
-    }
-  };
 }

@@ -1,4 +1,4 @@
-// The web page's figures in headless Chromium: web_page.js SITE_DIR
+// The web page's figures in headless Chromium: web_page_bench.js SITE_DIR
 //   - the size of the site, uncompressed (target below 1.5 MB)
 //   - from opening the page to the launcher's first frame (target below 1 s)
 //   - the CPU time of every process of the browser, and of the page's own

@@ -1,0 +1,65 @@
+// The page's start: the page's parts over its elements, the machine (the
+// module grilli.js, every program in it) started on them with the program
+// that the page's address names, the data files the programs read, and the
+// service worker that keeps the offline copy.
+import createMachine from './grilli.js';
+import {attachDeviceKeyboard} from './device_keyboard.js';
+import {makeKeyQueue} from './key_queue.js';
+import {attachKeyboard} from './keyboard.js';
+import {makeBridge} from './page_bridge.js';
+import {linkPainter} from './painter_link.js';
+import {openReport} from './printed_report.js';
+import {attachScreenText} from './screen_text.js';
+import {makeSpeaker} from './speaker.js';
+
+const kDataFiles = ['nakki.anm', 'ajo.anm', 'tuho.pal', 'tuho.kuv'];
+
+// The files the programs read, fetched while the module loads.
+const fetched = Promise.all(kDataFiles.map((name) => fetch(name).then((r) => {
+  if (!r.ok) throw new Error(`${name}: ${r.status}`);
+  return r.arrayBuffer();
+}).then((data) => [name, new Uint8Array(data)])));
+
+const element = (id) => document.getElementById(id);
+const canvas = element('screen');
+const queue = makeKeyQueue();
+const speaker = makeSpeaker();
+const painter = linkPainter(canvas);
+const typing = element('typing');
+const deviceKeys = element('device-keys');
+const toggleDeviceKeyboard = attachDeviceKeyboard({typing, deviceKeys, queue});
+attachKeyboard({canvas, screenText: element('screen-text'), keysPanel: element('keys'), deviceKeys,
+                typing, queue, onGesture: speaker.unlock, onDeviceKeys: toggleDeviceKeyboard});
+const screenText = attachScreenText({canvas, screenText: element('screen-text'),
+                                     news: element('news')});
+const bridge = makeBridge({queue, painter, screenText, speaker, openReport,
+                           endedLine: element('ended')});
+
+const program = new URLSearchParams(location.search).get('program') || '';
+const machine = {
+  page: bridge,
+  arguments: program ? [program] : [],
+  preRun: [() => {
+    machine.addRunDependency('data files');
+    fetched.then((files) => {
+      for (const [name, data] of files) machine.FS.writeFile(`/${name}`, data);
+    }).catch((e) => console.warn(`Ossin Grillikoju: ${e.message}`))
+      .finally(() => machine.removeRunDependency('data files'));
+  }],
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+};
+
+// The browser tests' one way in: a page opened with `window.grilliTest`
+// set loads the test entry, which watches and steers the parts from outside.
+if (window.grilliTest) {
+  const {attachTest} = await import('./page_test_entry.js');
+  attachTest(window.grilliTest, {bridge, painter, machine});
+}
+createMachine(machine);
+
+// Once opened, the page opens and plays without the network.
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('service_worker.js')
+      .catch((e) => console.warn(`Ossin Grillikoju: no offline copy: ${e.message}`));
+}
