@@ -107,6 +107,14 @@ TEST(ScreenReaderText, WaitsForTheScreenToSettleUnlessALineIsTyped) {
   const auto redo = shown(reader, s, 0);
   ASSERT_TRUE(redo);
   EXPECT_EQ(redo->news, "Redo from start\nHinta?");
+
+  // The program writes over the row typed on and reads the next line on an
+  // empty row: no echo, the words are new.
+  put(s, 5, "Liian kallis");
+  s.cursorRow = 6;
+  const auto moved = shown(reader, s, 0);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->news, "Liian kallis") << "a change on the row typed on before is no echo";
 }
 
 TEST(ScreenReaderText, ThePictureAndBack) {
@@ -120,6 +128,12 @@ TEST(ScreenReaderText, ThePictureAndBack) {
   EXPECT_TRUE(picture->picture);
   EXPECT_EQ(picture->text, "");
   EXPECT_FALSE(reader.updateNow(s));
+  // Mode 12 has no text either, and it is not the picture: its words go.
+  s.mode = console::ScreenMode::Graphics640x480;
+  const auto twelve = reader.updateNow(s);
+  ASSERT_TRUE(twelve) << "the picture's words stay after the picture";
+  EXPECT_FALSE(twelve->picture);
+  EXPECT_EQ(twelve->text, "");
   s.mode = console::ScreenMode::Text;
   const auto back = reader.updateNow(s);
   ASSERT_TRUE(back);
