@@ -60,12 +60,12 @@ HostOptions withScale(std::optional<int> scale, Aspect aspect) {
 
 TEST(DisplayLayout, FixedScaleSquareIsPixelForPixelAndCentred) {
   const Layout text = layoutFrame({720, 400}, {720, 400}, withScale(1, Aspect::Square));
-  EXPECT_EQ(text, (Layout{{720, 400}, 0, 0, {720, 400}, true}));
+  EXPECT_EQ(text, (Layout{{720, 400}, 0, 0, {720, 400}, true, {720, 400}}));
   // Mode 13 at scale 1 in the text screen's window: in the middle, unscaled.
   const Layout picture = layoutFrame({320, 200}, {720, 400}, withScale(1, Aspect::Square));
-  EXPECT_EQ(picture, (Layout{{320, 200}, 200, 100, {320, 200}, true}));
+  EXPECT_EQ(picture, (Layout{{320, 200}, 200, 100, {320, 200}, true, {320, 200}}));
   const Layout twice = layoutFrame({320, 200}, {1440, 800}, withScale(2, Aspect::Square));
-  EXPECT_EQ(twice, (Layout{{640, 400}, 400, 200, {640, 400}, true}));
+  EXPECT_EQ(twice, (Layout{{640, 400}, 400, 200, {640, 400}, true, {640, 400}}));
 }
 
 TEST(DisplayLayout, FourByThreeEnlargesByWholePixelsThenStretchesTheRest) {
@@ -103,6 +103,30 @@ TEST(DisplayLayout, WithoutAScaleTheFrameFillsTheWindowInItsShape) {
     EXPECT_GE(l.prescaled.height, std::min(l.shown.height, c.frame.height * 16));
     EXPECT_EQ(l.prescaled.width % c.frame.width, 0);
     EXPECT_EQ(l.prescaled.height % c.frame.height, 0);
+  }
+}
+
+// The image is kept at the size it is shown up to a 4K screen's pixels; a
+// larger window shows it stretched from there, and neither the kept image
+// nor its whole-number enlargement grows with the window.
+TEST(DisplayLayout, WhatIsKeptStopsGrowingAtAFourKScreen) {
+  const HostOptions fill = withScale(std::nullopt, Aspect::FourByThree);
+  const Layout uhd = layoutFrame({720, 400}, {3840, 2160}, fill);
+  EXPECT_EQ(uhd.kept, uhd.shown);
+  EXPECT_EQ(uhd.shown, (Size{2880, 2160}));
+  for (const Size window : {Size{8000, 8000}, Size{20000, 20000}, Size{30000, 3000}}) {
+    for (const Size frame : {Size{720, 400}, Size{320, 200}}) {
+      const Layout l = layoutFrame(frame, window, fill);
+      const auto pixels = [](Size s) { return static_cast<long long>(s.width) * s.height; };
+      EXPECT_LE(pixels(l.kept), kMostKeptPixels) << window.width << "x" << window.height;
+      EXPECT_GT(pixels(l.kept), kMostKeptPixels * 99 / 100) << window.width;
+      EXPECT_NEAR(static_cast<double>(l.kept.width) / l.kept.height,
+                  static_cast<double>(l.shown.width) / l.shown.height, 0.01);
+      EXPECT_LE(pixels(l.prescaled), 2 * kMostKeptPixels) << window.width;
+      EXPECT_GE(l.prescaled.width, l.kept.width);
+      EXPECT_GE(l.prescaled.height, l.kept.height);
+      EXPECT_FALSE(l.exact);
+    }
   }
 }
 

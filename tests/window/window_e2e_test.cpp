@@ -264,6 +264,31 @@ TEST_F(WindowE2E, KeysTypedOnTheKeyboardReachTheGame) {
   EXPECT_TRUE(s.waitForText("Nakkeja jäljellä =  11")) << s.screen();
 }
 
+// The most memory a process has held, in kB, from /proc.
+long peakMemoryKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return -1;
+}
+
+// A window far larger than any screen costs the host its own surface, but
+// what the host keeps of the pictures stays the size of a 4K screen's.
+TEST_F(WindowE2E, AWindowLargerThanAnyScreenKeepsItsPicturesSmall) {
+  WindowSession s({"keski.PEL"});
+  ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
+  ASSERT_EQ(runCommand({"xdotool", "windowsize", "--sync", s.windowId(), "8000", "8000"}).status,
+            0);
+  // A screen with the cursor blinking: both of its phases are laid out.
+  s.keys({"2"});
+  ASSERT_TRUE(s.waitForText("Kunka monta nakkia ostat ??\n")) << s.screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The surface of 8000x8000 alone is 250 MB; a picture kept at the
+  // window's size would be as much again, each.
+  EXPECT_LT(peakMemoryKb(s.hostPid()), 700 * 1024);
+}
+
 // Ctrl+C is the Break only while a line is typed; Ctrl+Break always is.
 TEST_F(WindowE2E, CtrlCBreaksALineAndCtrlBreakBreaksTheMenu) {
   {

@@ -1,6 +1,7 @@
 #include "console/window/host/display_layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "console/render/render.h"
 
@@ -9,6 +10,14 @@ namespace window {
 namespace {
 
 int ceilDiv(int a, int b) { return (a + b - 1) / b; }
+
+Size keptSize(Size shown) {
+  const double pixels = static_cast<double>(shown.width) * shown.height;
+  if (pixels <= static_cast<double>(kMostKeptPixels)) return shown;
+  const double share = std::sqrt(static_cast<double>(kMostKeptPixels) / pixels);
+  return {std::max(1, static_cast<int>(shown.width * share)),
+          std::max(1, static_cast<int>(shown.height * share))};
+}
 
 }  // namespace
 
@@ -36,12 +45,13 @@ Layout layoutFrame(Size frame, Size windowSize, const HostOptions& options) {
     layout.shown.width = std::max(layout.shown.width, 1);
     layout.shown.height = std::max(layout.shown.height, 1);
   }
-  // Whole-number enlargement up to the shown size; the final stretch then
-  // only ever shrinks, by less than one frame pixel in every shown pixel.
-  const int kx = std::max(1, ceilDiv(layout.shown.width, frame.width));
-  const int ky = std::max(1, ceilDiv(layout.shown.height, frame.height));
+  layout.kept = keptSize(layout.shown);
+  // Whole-number enlargement up to the kept size; the stretch to it then
+  // only ever shrinks, by less than one frame pixel in every kept pixel.
+  const int kx = std::max(1, ceilDiv(layout.kept.width, frame.width));
+  const int ky = std::max(1, ceilDiv(layout.kept.height, frame.height));
   layout.prescaled = {kx * frame.width, ky * frame.height};
-  layout.exact = layout.prescaled == layout.shown;
+  layout.exact = layout.prescaled == layout.shown && layout.kept == layout.shown;
   layout.x = (windowSize.width - layout.shown.width) / 2;
   layout.y = (windowSize.height - layout.shown.height) / 2;
   return layout;

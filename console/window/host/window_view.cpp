@@ -98,16 +98,15 @@ void WindowView::forget() {
 }
 
 void WindowView::layOut(Picture& picture, Size output) {
-  ensureTexture(picture.laidOut, output, windowFormat_, SDL_TEXTUREACCESS_TARGET,
+  picture.layout = layoutFrame(picture.frameSize, output, options_);
+  picture.output = output;
+  const Layout& layout = picture.layout;
+  ensureTexture(picture.laidOut, layout.kept, windowFormat_, SDL_TEXTUREACCESS_TARGET,
                 picture.laidOutSize);
   SDL_SetTextureScaleMode(picture.laidOut, SDL_ScaleModeNearest);
   SDL_SetRenderTarget(renderer_, picture.laidOut);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  const Layout layout = layoutFrame(picture.frameSize, output, options_);
-  const SDL_Rect shown{layout.x, layout.y, layout.shown.width, layout.shown.height};
   if (layout.exact) {
-    SDL_RenderCopy(renderer_, picture.frame, nullptr, &shown);
+    SDL_RenderCopy(renderer_, picture.frame, nullptr, nullptr);
   } else {
     // Whole-number enlargement with hard edges, then the small remaining
     // stretch with filtering, which blurs nothing but the seams.
@@ -117,7 +116,7 @@ void WindowView::layOut(Picture& picture, Size output) {
     SDL_SetRenderTarget(renderer_, prescaled_);
     SDL_RenderCopy(renderer_, picture.frame, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, picture.laidOut);
-    SDL_RenderCopy(renderer_, prescaled_, nullptr, &shown);
+    SDL_RenderCopy(renderer_, prescaled_, nullptr, nullptr);
   }
   SDL_SetRenderTarget(renderer_, nullptr);
   picture.current = true;
@@ -128,17 +127,17 @@ void WindowView::redraw() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const Size output{width, height};
-  if (shown_ < 0 || width <= 0 || height <= 0) {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
-    return;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (shown_ >= 0 && width > 0 && height > 0) {
+    // Each phase is laid out once per screen and window size; a blink then
+    // only copies the kept picture of the other phase.
+    Picture& p = pictures_[static_cast<std::size_t>(shown_)];
+    if (!p.current || !(p.output == output)) layOut(p, output);
+    const Layout& layout = p.layout;
+    const SDL_Rect shown{layout.x, layout.y, layout.shown.width, layout.shown.height};
+    SDL_RenderCopy(renderer_, p.laidOut, nullptr, &shown);
   }
-  // Each phase is laid out once per screen and window size; a blink then
-  // only copies the kept picture of the other phase.
-  Picture& p = pictures_[static_cast<std::size_t>(shown_)];
-  if (!p.current || !(p.laidOutSize == output)) layOut(p, output);
-  SDL_RenderCopy(renderer_, p.laidOut, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
 }
 

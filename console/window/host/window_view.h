@@ -27,7 +27,8 @@ class WindowView {
   WindowView& operator=(const WindowView&) = delete;
 
   // Shows the frame of blink phase `phase` (0 to kPhases - 1) and keeps it,
-  // laid out at the window's size, until `forget`.
+  // laid out for the window's size (at most kMostKeptPixels), until
+  // `forget`.
   void show(int phase, const render::Frame& frame);
   // Shows the kept picture of `phase`; false when there is none.
   bool showKept(int phase);
@@ -40,14 +41,17 @@ class WindowView {
   Uint32 windowId() const;
 
  private:
-  // One phase's frame as it came and as the window shows it.
+  // One phase's frame as it came and as the window shows it: the image
+  // alone at its kept size, which the window's black surrounds.
   struct Picture {
     SDL_Texture* frame = nullptr;
     Size frameSize;
     SDL_Texture* laidOut = nullptr;
     Size laidOutSize;
+    Layout layout;  // of `frame` in a window of `output`
+    Size output;
     bool kept = false;     // `frame` is of the current screen
-    bool current = false;  // `laidOut` is `frame` at the window's size
+    bool current = false;  // `laidOut` is `frame` laid out for `output`
   };
   void layOut(Picture& picture, Size output);
   void ensureTexture(SDL_Texture*& texture, Size size, Uint32 format, int access, Size& current);
