@@ -1,7 +1,8 @@
 // The start and the end that every native platform's program shares: the
-// directory of its own executable as the current directory, the platform
-// made, the body run on a console, the platform given back on every way out,
-// and an exception that escapes reported in one line.
+// standard descriptors open, the directory of its own executable as the
+// current directory, the platform made, the body run on a console, the
+// platform given back on every way out, and an exception that escapes
+// reported in one line.
 #pragma once
 
 #include <cerrno>
@@ -14,6 +15,7 @@
 
 #include "console/run_program.h"
 #include "console/system/own_directory.h"
+#include "console/system/standard_descriptors.h"
 
 namespace sys {
 
@@ -31,6 +33,7 @@ inline const char* programName() { return program_invocation_short_name; }
 template <typename MakePlatform>
 int runNativeProgram(MakePlatform makePlatform, const console::ProgramInfo& info,
                      const std::function<void(console::Console&)>& body) {
+  openStandardDescriptors();
   // The game's files lie beside its executable, wherever it is started from.
   if (const int err = enterOwnDirectory(); err != 0) {
     std::fprintf(stderr, "%s: ohjelman hakemistoon ei päästä: %s\n", programName(),

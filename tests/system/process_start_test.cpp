@@ -1,5 +1,6 @@
 // Starting a child: its group and session, the signals it starts with
-// whatever this program has made of its own, and the descriptors it gets.
+// whatever this program has made of its own, and the descriptors it gets;
+// and the standard descriptors a program finds closed.
 #include "console/system/process_start.h"
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "console/system/standard_descriptors.h"
 #include "tests/support/forked_child.h"
 
 namespace {
@@ -182,6 +184,26 @@ TEST(ProcessStart, OtherDescriptorsClosedOnlyWhenAsked) {
   const sys::StartedProcess refused = sys::startProcess(both);
   EXPECT_EQ(refused.pid, -1);
   EXPECT_EQ(refused.error, EINVAL);
+}
+
+// A program started with its standard descriptors closed opens /dev/null
+// there before anything else can take their numbers; those open stay.
+TEST(StandardDescriptors, TheClosedOnesBecomeNullAndTheOpenOnesStay) {
+  Pipe out;
+  const auto end = grilli::test::runInChild([&] {
+    if (dup2(out.fds[1], 1) != 1) return 2;
+    close(0);
+    close(2);
+    sys::openStandardDescriptors();
+    char in[64] = {}, err[64] = {};
+    if (readlink("/proc/self/fd/0", in, sizeof in - 1) < 0) return 3;
+    if (readlink("/proc/self/fd/2", err, sizeof err - 1) < 0) return 4;
+    if (std::string(in) != "/dev/null" || std::string(err) != "/dev/null") return 5;
+    return write(1, "out", 3) == 3 ? 0 : 6;
+  });
+  EXPECT_EQ(end, grilli::test::exitedWith(0));
+  out.closeWrite();
+  EXPECT_EQ(readAll(out.fds[0]), "out");
 }
 
 TEST(ProcessStart, ATerminalBecomesTheChildsControllingTerminal) {

@@ -25,8 +25,10 @@
 #include "tests/e2e/required_tools.h"
 #include "tests/e2e/tmux_session.h"
 #include "tests/e2e/x_display.h"
+#include "tests/support/processes.h"
 #include "tests/support/scripted_platform.h"
 #include "tests/support/test_files.h"
+#include "tests/support/tool_process.h"
 #include "tests/window/window_session.h"
 
 #ifndef GRILLI_SHOW_PICTURE
@@ -287,6 +289,34 @@ TEST_F(WindowE2E, AWindowLargerThanAnyScreenKeepsItsPicturesSmall) {
   // The surface of 8000x8000 alone is 250 MB; a picture kept at the
   // window's size would be as much again, each.
   EXPECT_LT(peakMemoryKb(s.hostPid()), 700 * 1024);
+}
+
+// Started with its standard descriptors closed, the host and its program
+// find /dev/null there, not the display's connection or their own.
+TEST_F(WindowE2E, ClosedStandardDescriptorsAreNullForTheHostAndItsProgram) {
+  const grilli::test::TempDir home("grilli-closed");
+  const std::string mark = "GRILLI_E2E_MARK=" + home.path().string();
+  sys::ProcessStart start = grilli::test::toolStart(
+      {"sh", "-c", "exec \"$0\" keski.PEL <&- >&- 2>&-", std::string(GRILLI_GAME_DIR) + "/window"});
+  start.env = sys::environmentWith({"SDL_AUDIODRIVER=dummy", "HOME=" + home.path().string(), mark});
+  grilli::test::ProcessReaper reaper;
+  const pid_t host = grilli::test::startTool(start);
+  reaper.child(host);
+  std::vector<pid_t> started;
+  for (int i = 0; i < 500 && started.size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    started = grilli::test::processesMarked(mark);
+  }
+  ASSERT_EQ(started.size(), 2u);
+  for (const pid_t p : started) {
+    reaper.process(p);
+    for (int fd = 0; fd <= 2; ++fd) {
+      std::error_code error;
+      const fs::path target =
+          fs::read_symlink("/proc/" + std::to_string(p) + "/fd/" + std::to_string(fd), error);
+      EXPECT_EQ(target.string(), "/dev/null") << WindowSession::commandOf(p) << " " << fd;
+    }
+  }
 }
 
 // Ctrl+C is the Break only while a line is typed; Ctrl+Break always is.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <variant>
 
+#include "console/system/standard_descriptors.h"
 #include "console/window/host/host_options.h"
 #include "console/window/host/window_host.h"
 
@@ -21,6 +22,7 @@ void useUtf8Characters() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sys::openStandardDescriptors();
   useUtf8Characters();
   const auto parsed = window::parseHostOptions(argc, argv);
   if (const auto* complaint = std::get_if<std::string>(&parsed)) {
