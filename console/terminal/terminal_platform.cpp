@@ -1,13 +1,11 @@
 #include "console/terminal/terminal_platform.h"
 
 #include <curses.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -25,18 +23,8 @@
 
 namespace terminal {
 
-namespace {
-
-// What poll says of a terminal that has gone: its other end closed, with no
-// hang-up signal when the program is not in the terminal's session.
-constexpr short kGone = POLLHUP | POLLERR | POLLNVAL;
-
-}  // namespace
-
 TerminalPlatform::TerminalPlatform()
-    : services_([this] { return heldWait(); }),
-      latest_(std::make_unique<console::Screen>()),
-      shown_(std::make_unique<console::Screen>()) {
+    : latest_(std::make_unique<console::Screen>()), shown_(std::make_unique<console::Screen>()) {
   // Only the character type: number formatting stays the program's own.
   std::setlocale(LC_CTYPE, "");
   // The device opens on the speaker's own thread when a tone first comes:
@@ -61,7 +49,7 @@ void TerminalPlatform::startTerminal() {
       answers = parseAnswers(*bytes);
     }
   }
-  session_ = std::make_unique<TerminalSession>(services_.signals(), hints);
+  session_ = std::make_unique<TerminalSession>(signals(), hints);
   keys_ = setUpKeyTables();
   const TerminalCaps caps = detectCaps(session_->hints(), answers);
   picture_.emplace(caps.picture, answers ? answers->cell : CellSize{});
@@ -71,7 +59,7 @@ void TerminalPlatform::startTerminal() {
   // Keys typed while the terminal was being asked, and the start of a reply
   // that was cut off, whose rest comes with the keys.
   if (answers) {
-    translate(rawInputsFromBytes(answers->other + answers->unfinished), services_.waitingKeys());
+    translate(rawInputsFromBytes(answers->other + answers->unfinished), services().waitingKeys());
   }
 }
 
@@ -163,9 +151,9 @@ void TerminalPlatform::present(const console::Screen& screen) {
 void TerminalPlatform::followSignals() {
   // Stopped and continued: the guard gave the terminal back before the stop,
   // and the shell may have changed it since.
-  const bool continued = services_.signals().takeContinued() && session_->holding();
+  const bool continued = signals().takeContinued() && session_->holding();
   if (continued) session_->resumeMode();
-  const bool resized = services_.signals().takeResize() && session_->followSize();
+  const bool resized = signals().takeResize() && session_->followSize();
   if (resized) takeShape();
   if (!continued && !resized) return;
   if (state_ != Shown::Nothing) state_ = Shown::Stale;
@@ -203,52 +191,11 @@ void TerminalPlatform::translate(const std::vector<RawInput>& inputs,
   // nothing to do with what came after.
   if (keys_.translate(sequences_.expire(now), keys) ||
       keys_.translate(sequences_.join(inputs, now), keys)) {
-    services_.noteBreak();
+    services().noteBreak();
   }
 }
 
-void TerminalPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& keys) {
-  if (!session_->holding()) return;
-  const std::size_t before = keys.size();
-  if (services_.takeWaitingKeys(keys)) return;
-  const double deadline = monotonicSeconds() + maxSeconds;
-  // curses holds no input between calls (each drain reads until there is
-  // none), so the terminal's descriptor alone tells whether keys wait, and
-  // an idle wait costs one system call. The guard's wake descriptor ends
-  // the wait for a signal, even one that came before the poll began.
-  for (;;) {
-    services_.signals().drainWake();
-    followSignals();
-    if (services_.breakWaiting()) return;
-    // A sequence cut off at the end of the last read waits for its rest no
-    // longer than its own time limit: an Esc alone is then the Esc key.
-    const double until = std::min(deadline, sequences_.deadline().value_or(deadline));
-    pollfd p[2] = {{STDIN_FILENO, POLLIN, 0}, {services_.signals().wakeDescriptor(), POLLIN, 0}};
-    const int r = poll(p, 2, sys::pollTimeoutMs(until - monotonicSeconds()));
-    if (r == 0) {
-      translate({}, keys);
-      if (services_.breakWaiting() || keys.size() > before || monotonicSeconds() >= deadline) {
-        return;
-      }
-      continue;
-    }
-    if (r < 0) {
-      if (errno != EINTR) return;
-      continue;  // a signal: see above what it was
-    }
-    if (p[0].revents & kGone) sys::endAsHangUp();
-    if (p[0].revents & POLLIN) drain(keys);
-    if (services_.breakWaiting() || keys.size() > before) return;
-  }
-}
-
-void TerminalPlatform::leaveKeys(const std::vector<console::Key>& keys) {
-  services_.leaveKeys(keys);
-}
-
-bool TerminalPlatform::takeBreak() { return services_.takeBreak(); }
-
-double TerminalPlatform::secondsSinceMidnight() { return services_.secondsSinceMidnight(); }
+int TerminalPlatform::keyDescriptor() const { return STDIN_FILENO; }
 
 void TerminalPlatform::playTone(int hertz, double seconds) { speaker_->play(hertz, seconds); }
 
@@ -261,21 +208,11 @@ sys::WaitHooks TerminalPlatform::heldWait() {
   if (!session_->holding()) return hooks;
   hooks.wakeFd = STDIN_FILENO;
   hooks.breakRequested = [this] {
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0) {
-      if (p.revents & kGone) sys::endAsHangUp();
-      drain(services_.waitingKeys());
-    }
-    return services_.breakWaiting();
+    if (inputWaiting(STDIN_FILENO)) drain(services().waitingKeys());
+    return services().breakWaiting();
   };
   return hooks;
 }
-
-console::PrinterStatus TerminalPlatform::printerWrite(std::string_view bytes) {
-  return services_.printerWrite(bytes);
-}
-
-console::PrinterStatus TerminalPlatform::printerFinish() { return services_.printerFinish(); }
 
 void TerminalPlatform::takeBack() {
   session_->takeBack();
@@ -288,44 +225,35 @@ void TerminalPlatform::takeBack() {
   }
 }
 
-console::ShellStatus TerminalPlatform::runShell(std::string_view commandLine) {
+void TerminalPlatform::lendToCommand() {
   removePicture();
-  // The command's output starts where the emulated cursor stands.
   session_->lend(renderer_->cursorRow(*latest_), renderer_->cursorCol(*latest_));
-  // The terminal is the command's now: a Break reaches us as SIGINT, and
-  // only a terminal that has gone is looked for (its keys are the
-  // command's).
+}
+
+sys::WaitHooks TerminalPlatform::commandWait() {
+  // Only a terminal that has gone is looked for: its keys are the command's.
   sys::WaitHooks hooks;
   hooks.breakRequested = [this] {
-    pollfd p{STDIN_FILENO, 0, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & kGone)) sys::endAsHangUp();
-    return services_.signals().interruptPending();
+    (void)inputWaiting(STDIN_FILENO);
+    return signals().interruptPending();
   };
-  const console::ShellStatus status = services_.runShell(commandLine, hooks);
-  takeBack();
-  return status;
+  return hooks;
 }
 
-console::ExecStatus TerminalPlatform::checkProgram(std::string_view file) {
-  return services_.checkProgram(file);
-}
-
-console::ExecStatus TerminalPlatform::execProgram(std::string_view file) {
-  // The next program gets the terminal in its normal mode and the audio
-  // device free.
-  return services_.execProgram(file, {[this] {
-                                        removePicture();
-                                        session_->lend(-1, 0);
-                                        speaker_->release();
-                                      },
-                                      [this] { takeBack(); }});
+sys::NativeServices::ExecSteps TerminalPlatform::execSteps() {
+  return {[this] {
+            removePicture();
+            session_->lend(-1, 0);
+            speaker_->release();
+          },
+          [this] { takeBack(); }};
 }
 
 void TerminalPlatform::close() {
   if (!session_ || session_->hold() == TerminalSession::Hold::Closed) return;
   // The keys this program read and did not take wait for the one that
   // started it; those that are still in the terminal wait there anyway.
-  services_.endProgram();
+  services().endProgram();
   if (session_->hold() == TerminalSession::Hold::Lent) takeBack();
   draw();
   // No image outlives the program: what is left is the black screen.

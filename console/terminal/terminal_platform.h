@@ -10,7 +10,7 @@
 
 #include "console/audio/speaker_worker.h"
 #include "console/platform.h"
-#include "console/system/native_services.h"
+#include "console/system/native_platform.h"
 #include "console/terminal/frame_renderer.h"
 #include "console/terminal/key_translator.h"
 #include "console/terminal/pixel_picture.h"
@@ -19,7 +19,7 @@
 
 namespace terminal {
 
-class TerminalPlatform final : public console::Platform {
+class TerminalPlatform final : public sys::NativePlatform {
  public:
   // Takes the terminal on standard input and output; throws
   // std::runtime_error when the terminal cannot be used.
@@ -34,21 +34,12 @@ class TerminalPlatform final : public console::Platform {
   void close();
 
   void present(const console::Screen& screen) override;
-  void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override;
-  void leaveKeys(const std::vector<console::Key>& keys) override;
   // A terminal sends nothing for Ctrl+Break: Ctrl+C is its Break, which
   // the key translator notices at once, so that the waits outside the
   // console see it too.
   bool hasBreakKey() const override { return false; }
-  bool takeBreak() override;
-  double secondsSinceMidnight() override;
   void playTone(int hertz, double seconds) override;
   void bell() override;
-  console::PrinterStatus printerWrite(std::string_view bytes) override;
-  console::PrinterStatus printerFinish() override;
-  console::ShellStatus runShell(std::string_view commandLine) override;
-  console::ExecStatus checkProgram(std::string_view file) override;
-  console::ExecStatus execProgram(std::string_view file) override;
 
  private:
   // What the terminal shows of the latest frame.
@@ -66,21 +57,33 @@ class TerminalPlatform final : public console::Platform {
   // Takes the picture's image away before the terminal shows anything else.
   void removePicture();
   void paint(const TextPaint& paint);
+  // The keys on standard input, and a sequence cut off between two reads
+  // held until its rest comes or its time is up.
+  int keyDescriptor() const override;
+  bool readsKeys() const override { return session_->holding(); }
+  void takeArrivedKeys(std::vector<console::Key>& keys) override { drain(keys); }
+  std::optional<double> nextLook() const override { return sequences_.deadline(); }
   // Reads what the terminal has sent: keys into `keys`, a Break noted.
   void drain(std::vector<console::Key>& keys);
   // Turns what was read into keys, with the sequences cut off between reads
   // put together; a Break noted.
   void translate(const std::vector<RawInput>& inputs, std::vector<console::Key>& keys);
   // Looks at the signals noted since the last step: a new size, a continue.
-  void followSignals();
+  void followSignals() override;
   // Takes the terminal back after another program had it.
   void takeBack();
   // What a wait for a child asks while the terminal is ours: keys are kept
   // for later, a Break ends the wait.
-  sys::WaitHooks heldWait();
+  sys::WaitHooks heldWait() override;
+  // A command has the terminal, its keys too: its output starts where the
+  // emulated cursor stands, and a Break reaches us as SIGINT.
+  void lendToCommand() override;
+  sys::WaitHooks commandWait() override;
+  void takeBackFromCommand() override { takeBack(); }
+  // The next program gets the terminal in its normal mode and the audio
+  // device free.
+  sys::NativeServices::ExecSteps execSteps() override;
 
-  // First, so that the signal guard outlives everything the platform holds.
-  sys::NativeServices services_;
   std::unique_ptr<audio::SpeakerWorker> speaker_;
   std::unique_ptr<TerminalSession> session_;
   Utf8Assembler utf8_;

@@ -1,6 +1,5 @@
 #include "console/window/window_platform.h"
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
@@ -13,7 +12,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "console/system/clock.h"
 #include "console/window/protocol.h"
 
 namespace window {
@@ -40,7 +38,7 @@ int windowFdFromEnvironment() {
   return fd;
 }
 
-WindowPlatform::WindowPlatform(int fd) : services_([this] { return childWait(); }), channel_(fd) {
+WindowPlatform::WindowPlatform(int fd) : channel_(fd) {
   if (!isSeqPacketSocket(fd)) {
     throw std::runtime_error(std::string(kFdVariable) + " ei nimeä ikkunan yhteyttä");
   }
@@ -48,17 +46,7 @@ WindowPlatform::WindowPlatform(int fd) : services_([this] { return childWait(); 
 
 WindowPlatform::~WindowPlatform() = default;
 
-sys::WaitHooks WindowPlatform::childWait() {
-  // The keys are the child's while it runs, so only an interrupt signal
-  // stops the wait.
-  sys::WaitHooks hooks;
-  hooks.breakRequested = [this] { return services_.signals().interruptPending(); };
-  return hooks;
-}
-
-void WindowPlatform::close() { services_.endProgram(); }
-
-void WindowPlatform::leaveKeys(const std::vector<console::Key>& keys) { services_.leaveKeys(keys); }
+void WindowPlatform::close() { services().endProgram(); }
 
 void WindowPlatform::send(const std::vector<std::uint8_t>& message) {
   // The host has gone: the window was closed.
@@ -77,30 +65,16 @@ void WindowPlatform::take(const HostMessage& message, std::vector<console::Key>&
   if (const auto* key = std::get_if<KeyMessage>(&message)) {
     keys.push_back(key->key);
   } else if (std::holds_alternative<BreakMessage>(message)) {
-    services_.noteBreak();
+    services().noteBreak();
   } else {
     sys::endAsHangUp();
   }
 }
 
-void WindowPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& keys) {
-  if (services_.takeWaitingKeys(keys)) return;
-  const std::size_t before = keys.size();
-  const double deadline = monotonicSeconds() + maxSeconds;
-  for (;;) {
-    services_.signals().drainWake();
-    if (services_.breakWaiting()) return;
-    // Once a key is there, only what has already arrived is taken with it.
-    const int waitMs = keys.size() > before ? 0 : sys::pollTimeoutMs(deadline - monotonicSeconds());
-    if (waitMs != 0) {
-      // The guard's wake descriptor ends the wait for a SIGINT, even one
-      // that came before the poll began.
-      pollfd p[2] = {{channel_.fd(), POLLIN, 0}, {services_.signals().wakeDescriptor(), POLLIN, 0}};
-      const int r = poll(p, 2, waitMs);
-      if (r == 0) return;
-      if (r < 0 && errno != EINTR) sys::endAsHangUp();
-      if (r < 0 || p[0].revents == 0) continue;  // a signal: see above what it was
-    }
+void WindowPlatform::takeArrivedKeys(std::vector<console::Key>& keys) {
+  // What comes after a Break stays on the connection, for whoever reads it
+  // next.
+  while (!services().breakWaiting()) {
     const Channel::Receive got = channel_.receive(0, maxMessageBytes(), packet_);
     if (got == Channel::Receive::Timeout) return;
     if (got == Channel::Receive::Closed) sys::endAsHangUp();
@@ -117,37 +91,11 @@ void WindowPlatform::collectKeys(double maxSeconds, std::vector<console::Key>& k
   }
 }
 
-bool WindowPlatform::takeBreak() { return services_.takeBreak(); }
-
-double WindowPlatform::secondsSinceMidnight() { return services_.secondsSinceMidnight(); }
-
 void WindowPlatform::playTone(int hertz, double seconds) {
   const double us = std::clamp(seconds * 1e6, 0.0, 4294967295.0);
   send(encodeTone({std::max(hertz, 0), static_cast<std::uint32_t>(us)}));
 }
 
 void WindowPlatform::bell() { send(encodeBell()); }
-
-console::PrinterStatus WindowPlatform::printerWrite(std::string_view bytes) {
-  return services_.printerWrite(bytes);
-}
-
-console::PrinterStatus WindowPlatform::printerFinish() { return services_.printerFinish(); }
-
-console::ShellStatus WindowPlatform::runShell(std::string_view commandLine) {
-  const console::ShellStatus status = services_.runShell(commandLine, childWait());
-  // The command drew in the window: the next frame is sent whole again.
-  sent_.reset();
-  return status;
-}
-
-console::ExecStatus WindowPlatform::checkProgram(std::string_view file) {
-  return services_.checkProgram(file);
-}
-
-console::ExecStatus WindowPlatform::execProgram(std::string_view file) {
-  // The connection stays open across the exec for the program that follows.
-  return services_.execProgram(file);
-}
 
 }  // namespace window

@@ -1,20 +1,20 @@
 // The emulated PC in the window of the window host: the program sends its
 // frames, tones and bell over the inherited connection and reads its keys
-// from it. The printer, the shell, exec and the signals are the native
-// services', as for every native platform.
+// from it. The printer, the shell, exec, the signals and the wait are the
+// native platform's, as for every native front end.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "console/platform.h"
-#include "console/system/native_services.h"
+#include "console/system/native_platform.h"
 #include "console/window/channel.h"
 #include "console/window/protocol.h"
 
 namespace window {
 
-class WindowPlatform final : public console::Platform {
+class WindowPlatform final : public sys::NativePlatform {
  public:
   // Takes over the connection `fd`; throws std::runtime_error when it is
   // not a connection to a window host.
@@ -28,28 +28,21 @@ class WindowPlatform final : public console::Platform {
   void close();
 
   void present(const console::Screen& screen) override;
-  void collectKeys(double maxSeconds, std::vector<console::Key>& keys) override;
-  void leaveKeys(const std::vector<console::Key>& keys) override;
   // Ctrl+Break is the host's Break message; Ctrl+C comes as the key.
   bool hasBreakKey() const override { return true; }
-  bool takeBreak() override;
-  double secondsSinceMidnight() override;
   void playTone(int hertz, double seconds) override;
   void bell() override;
-  console::PrinterStatus printerWrite(std::string_view bytes) override;
-  console::PrinterStatus printerFinish() override;
-  console::ShellStatus runShell(std::string_view commandLine) override;
-  console::ExecStatus checkProgram(std::string_view file) override;
-  console::ExecStatus execProgram(std::string_view file) override;
 
  private:
   void send(const std::vector<std::uint8_t>& message);
-  // What a wait for a child asks.
-  sys::WaitHooks childWait();
+  // The host's messages on the connection: every one that has come.
+  int keyDescriptor() const override { return channel_.fd(); }
+  void takeArrivedKeys(std::vector<console::Key>& keys) override;
   // A key into `keys`, a Break noted, a hang-up ends the program.
   void take(const HostMessage& message, std::vector<console::Key>& keys);
+  // A command draws in the window too: the next frame is sent whole again.
+  void takeBackFromCommand() override { sent_.reset(); }
 
-  sys::NativeServices services_;
   Channel channel_;
   std::unique_ptr<console::Screen> sent_;  // the frame the host shows, if it is ours
   std::vector<std::uint8_t> packet_;
