@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/credits.h"
+#include "language/catalogue.h"
 
 using namespace cp437::literals;
 
@@ -63,9 +64,13 @@ void TitleBanner(console::Console& con, BannerVariant variant) {
     con.printText(s.text);
   };
   for (const Step& s : kBeforeVersion) draw(s);
-  const std::string version =
-      std::string(variant == BannerVariant::Game ? "  " : "") +
-      "OSSIN GRILLIKOJU VERSIO 1.5 By : " + std::string(credits::bannerCredit);
+  // TRANSLATORS: the banner's version line, before the credit: it must end
+  // before the arrowhead in column 58, 56 characters from column 2 with the
+  // credit (19 characters) and two leading blanks.
+  constexpr std::string_view kVersion = MSG("OSSIN GRILLIKOJU VERSIO 1.5 By : ");
+  const std::string version = std::string(variant == BannerVariant::Game ? "  " : "") +
+                              std::string(language::tr(kVersion)) +
+                              std::string(credits::bannerCredit);
   draw({8, 2, 9, version});
   draw({8, 58, -1, kRightArrow});
 }
@@ -74,21 +79,28 @@ void ClosingCredits(console::Console& con, BannerVariant variant) {
   const std::string_view farewell = variant == BannerVariant::Game
                                         ? credits::gameFarewellSignature
                                         : credits::launcherFarewellSignature;
+  using language::tr;
+  const auto label = [](std::string_view text, std::string_view setting) {
+    return std::string(tr(text)) + std::string(setting);
+  };
   const std::string lines[] = {
-      "Tehnyt     : " + std::string(credits::madeByCredit),
-      "Julkaissut : " + std::string(credits::publishedByCredit),
+      // TRANSLATORS: the closing credits, one line a row, each at most 80
+      // characters with its setting. The labels of the first two rows end in
+      // colons that stand one over the other.
+      label(MSG("Tehnyt     : "), tr(credits::madeByCredit)),
+      label(MSG("Julkaissut : "), credits::publishedByCredit),
       "",
-      "Kopiontioikeudet : " + std::string(credits::rightsCredit),
+      label(MSG("Kopiontioikeudet : "), credits::rightsCredit),
       "",
-      std::string("Lähetä bugi-ilmoitukset sähköpostilla osoitteeseen "_cp) +
-          std::string(credits::feedbackAddress),
-      std::string("myös palaute ja muu posti on tervetullutta. Jos haluat varmistaa että"_cp),
-      "saat jatkossakin " + std::string(credits::publisherGenitive) +
-          std::string(" pelejä käy kotisivuillamme internetissä"_cp),
-      "osoitteessa :  " + std::string(credits::homePageAddress),
-      std::string("HUOM! Eteen ei tule www:tä."_cp),
+      label(MSG("Lähetä bugi-ilmoitukset sähköpostilla osoitteeseen "), credits::feedbackAddress),
+      std::string(tr(MSG("myös palaute ja muu posti on tervetullutta. Jos haluat varmistaa että"))),
+      // xgettext:c-format
+      language::format(tr(MSG("saat jatkossakin %s pelejä käy kotisivuillamme internetissä")),
+                       {tr(credits::publisherGenitive)}),
+      label(MSG("osoitteessa :  "), credits::homePageAddress),
+      std::string(tr(MSG("HUOM! Eteen ei tule www:tä."))),
       "",
-      std::string("Hyviä jatkoja toivoo "_cp) + std::string(farewell),
+      label(MSG("Hyviä jatkoja toivoo "), farewell),
   };
   con.clearScreen();
   for (const auto& line : lines) con.printText(line);

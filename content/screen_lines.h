@@ -12,10 +12,11 @@ namespace content {
 
 struct ScreenLine {
   int row;
-  std::string_view text;  // code page 437
+  std::string_view text;  // code page 437, shown in the chosen language
 };
 
-// Each text from column 1 of its row, as a whole line (with a line end).
+// Each text from column 1 of its row, as a whole line (with a line end), in
+// the chosen language.
 void printLines(console::Console& con, std::span<const ScreenLine> lines);
 inline void printLines(console::Console& con, std::initializer_list<ScreenLine> lines) {
   printLines(con, std::span<const ScreenLine>(lines.begin(), lines.size()));

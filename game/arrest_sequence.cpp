@@ -6,8 +6,7 @@
 #include "game/sabotage.h"
 #include "game/screens.h"
 #include "game/trading_page.h"
-
-using namespace cp437::literals;
+#include "language/message.h"
 
 namespace game {
 
@@ -26,17 +25,17 @@ void ArrestSequence(console::Console& con, GameState&) {
   content::printLines(
       con,
       {
-          {13, "Palkkaamasi ammattitaitoinen pyromaani on lähtenyt MyRonaldsille, et tiedä"_cp},
-          {14, "mitään mitä siellä tapahtuu ja yhtäkkiä poliisit kaartavat pihaasi..."_cp},
+          {13, MSG("Palkkaamasi ammattitaitoinen pyromaani on lähtenyt MyRonaldsille, et tiedä")},
+          {14, MSG("mitään mitä siellä tapahtuu ja yhtäkkiä poliisit kaartavat pihaasi...")},
       });
   PoliceSiren(con);
   content::printLines(con, {
                                {15, ""},
                                {16, ""},
-                               {17, "Poliisit tunkeutuvat kioskiisi ja pidättävät sinut !!!"_cp},
-                               {18, "Siinä huomaa että rikos ei kannata."_cp},
+                               {17, MSG("Poliisit tunkeutuvat kioskiisi ja pidättävät sinut !!!")},
+                               {18, MSG("Siinä huomaa että rikos ei kannata.")},
                                {19, ""},
-                               {20, "Peli on loppunut !"},
+                               {20, MSG("Peli on loppunut !")},
                            });
   con.pause(8);
   content::printLines(con, {{21, ""}});

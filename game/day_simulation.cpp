@@ -6,8 +6,7 @@
 #include "console/console.h"
 #include "game/customer_table.h"
 #include "game/screens.h"
-
-using namespace cp437::literals;
+#include "language/catalogue.h"
 
 namespace game {
 
@@ -36,28 +35,35 @@ struct StockLine {
 };
 
 constexpr StockLine kStocks[] = {
-    {&GameState::hotDogs, "Nakkeja on vielä jäljellä"_cp, "Tarvitset lisää nakkeja!!!"_cp},
-    {&GameState::colas, "Ökä - Colaa on vielä jäljellä"_cp, "Tarvitset lisää Ökä - Colaa!!!"_cp},
-    {&GameState::condimentPacks, "Maustepakkauksia on vielä jäljellä"_cp,
-     "Tarvitset lisää maustepakkauksia!!!"_cp},
-    {&GameState::napkins, "Serviettejä on vielä jäljellä"_cp, "Tarvitset lisää serviettejä!!!"_cp},
+    {&GameState::hotDogs, MSG("Nakkeja on vielä jäljellä"), MSG("Tarvitset lisää nakkeja!!!")},
+    {&GameState::colas, MSG("Ökä - Colaa on vielä jäljellä"),
+     MSG("Tarvitset lisää Ökä - Colaa!!!")},
+    {&GameState::condimentPacks, MSG("Maustepakkauksia on vielä jäljellä"),
+     MSG("Tarvitset lisää maustepakkauksia!!!")},
+    {&GameState::napkins, MSG("Serviettejä on vielä jäljellä"),
+     MSG("Tarvitset lisää serviettejä!!!")},
     // The ice line asks for more ketchup when the ice runs out: the game's own text.
-    {&GameState::iceCubes, "Jäitä on vielä jäljellä"_cp, "Tarvitset lisää ketsuppia!!!"_cp},
+    // TRANSLATORS: shown when the ice has run out: it asks for ketchup, the
+    // game's own joke or slip; keep it so.
+    {&GameState::iceCubes, MSG("Jäitä on vielä jäljellä"), MSG("Tarvitset lisää ketsuppia!!!")},
 };
 
 void printReport(console::Console& con, const GameState& state, float customers) {
+  using language::tr;
   con.clearScreen();
-  con.printText("               NAKKIEN MYYNIN VALVONTA");
-  con.printText("               -----------------------");
+  // TRANSLATORS: the title of the day's report and its underline, which is as
+  // long as the title.
+  con.printText(tr(MSG("               NAKKIEN MYYNIN VALVONTA")));
+  con.printText(tr(MSG("               -----------------------")));
   con.printText("");
-  con.printText("Asiakkaita: ", false);
+  con.printText(tr(MSG("Asiakkaita: ")), false);
   con.printNumber(customers);
   for (const StockLine& line : kStocks) {
     con.printText("");
-    con.printText(state.*line.stock > 0 ? line.stillLeft : line.needMore);
+    con.printText(tr(state.*line.stock > 0 ? line.stillLeft : line.needMore));
   }
   con.printText("");
-  con.printText("                  <<NAKKIEN MYYNTI VALVONNAN LOPPU>>");
+  con.printText(tr(MSG("                  <<NAKKIEN MYYNTI VALVONNAN LOPPU>>")));
 }
 
 }  // namespace

@@ -3,8 +3,7 @@
 #include "content/screen_lines.h"
 #include "game/screens.h"
 #include "game/trading_page.h"
-
-using namespace cp437::literals;
+#include "language/catalogue.h"
 
 namespace game {
 
@@ -12,21 +11,27 @@ namespace {
 
 constexpr float kMaxHotDogPrice = 9;
 
-constexpr auto kCurrentPrice = "Tällä hetkellä nakkien hinta on: "_cp;
-constexpr auto kAdvice1 = "Jos haluaisit että nakkien hinta on markka "_cp;
-constexpr auto kAdvice2 = "niin kirjoitat vain yksin kertaisesti numero "_cp;
-constexpr auto kAdvice3 = "ykkösen (1). "_cp;
-constexpr auto kNewPrice = "Ja mikähän olisi uusi nakkien hinta ?"_cp;
+constexpr auto kHeading = MSG("Nakkien hinta");
+constexpr auto kCurrentPrice = MSG("Tällä hetkellä nakkien hinta on: ");
+// TRANSLATORS: the advice of the price screen, rows 15, 16 and 18 ("if you
+// want the price to be one markka, simply type the number one (1)"; the game
+// writes "yksin kertaisesti" for "yksinkertaisesti").
+constexpr auto kAdvice1 = MSG("Jos haluaisit että nakkien hinta on markka ");
+constexpr auto kAdvice2 = MSG("niin kirjoitat vain yksin kertaisesti numero ");
+constexpr auto kAdvice3 = MSG("ykkösen (1). ");
+// TRANSLATORS: a prompt; the game adds "? " after it, so that two question
+// marks stand together, and the price is typed after them.
+constexpr auto kNewPrice = MSG("Ja mikähän olisi uusi nakkien hinta ?");
 
 // Draws the whole screen with the current price and reads one number.
 float askPrice(console::Console& con, const GameState& state) {
-  openTradingPage(con, "Nakkien hinta", hyphens(26));
+  openTradingPage(con, kHeading, hyphens(26));
   con.locate(13, 1);
-  con.printText(kCurrentPrice, false);
+  con.printText(language::tr(kCurrentPrice), false);
   con.printNumber(state.hotDogPrice);
   content::printLines(con, {{15, kAdvice1}, {16, kAdvice2}, {18, kAdvice3}});
   con.locate(20, 1);
-  return con.inputNumber(kNewPrice);
+  return con.inputNumber(language::tr(kNewPrice));
 }
 
 }  // namespace

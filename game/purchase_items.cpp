@@ -1,40 +1,44 @@
 #include "game/purchase_items.h"
 
 #include "game/trading_page.h"
-
-using namespace cp437::literals;
+#include "language/message.h"
 
 namespace game {
 
 namespace {
 
-constexpr auto kHotDogHeading = "Osta nakkeja tehtaalta"_cp;
-constexpr auto kHotDogBody1 = "Yksi nakki maksaa 1mk. Yksi kipale asiakkaita syö yhden nakin."_cp;
+// TRANSLATORS: the purchase screens: a heading over its underline (which
+// keeps its length), one or two lines of at most 80 characters, and a prompt,
+// after which the game adds "? " and the number is typed.
+constexpr auto kHotDogHeading = MSG("Osta nakkeja tehtaalta");
+constexpr auto kHotDogBody1 = MSG("Yksi nakki maksaa 1mk. Yksi kipale asiakkaita syö yhden nakin.");
 constexpr auto kHotDogBody2 =
-    "Myydäksesi nakin sinulla täytyy olla tarjoilu lupa jokaista nakkia kohden."_cp;
-constexpr auto kHotDogPrompt = "Kunka monta nakkia ostat ?"_cp;
+    MSG("Myydäksesi nakin sinulla täytyy olla tarjoilu lupa jokaista nakkia kohden.");
+// TRANSLATORS: the game's own spelling, "Kunka" for "Kuinka" (how).
+constexpr auto kHotDogPrompt = MSG("Kunka monta nakkia ostat ?");
 
-constexpr auto kColaHeading = "Osta Ökä - colaa "_cp;
-constexpr auto kColaBody = "Yksi Ökä - Cola vastaa yhtä asiakasta. Yksi Ökä - Cola maksaa 1mk."_cp;
-constexpr auto kColaPrompt = "Kuinka monta Ökä - Colaa ostat"_cp;
+constexpr auto kColaHeading = MSG("Osta Ökä - colaa ");
+constexpr auto kColaBody =
+    MSG("Yksi Ökä - Cola vastaa yhtä asiakasta. Yksi Ökä - Cola maksaa 1mk.");
+constexpr auto kColaPrompt = MSG("Kuinka monta Ökä - Colaa ostat");
 
-constexpr auto kPacksHeading = "Tilaa maustepakkauksia"_cp;
-constexpr auto kPacksBody1 = "Yksi asiakas vastaa yhtä pakkausta. Maustepakkaus maksaa viisi"_cp;
+constexpr auto kPacksHeading = MSG("Tilaa maustepakkauksia");
+constexpr auto kPacksBody1 = MSG("Yksi asiakas vastaa yhtä pakkausta. Maustepakkaus maksaa viisi");
 constexpr auto kPacksBody2A =
-    "markkaa (5mk). Pakkaus sisältää mm. ketsuppia, sinappia, majoneesia...yms."_cp;
+    MSG("markkaa (5mk). Pakkaus sisältää mm. ketsuppia, sinappia, majoneesia...yms.");
 constexpr auto kPacksBody2B =
-    "markkaa (1mk). Pakkaus sisältää mm. ketsuppia, sinappia, majoneesia...yms."_cp;
-constexpr auto kPacksPrompt = "Kuinka monta pakkausta ostat"_cp;
+    MSG("markkaa (1mk). Pakkaus sisältää mm. ketsuppia, sinappia, majoneesia...yms.");
+constexpr auto kPacksPrompt = MSG("Kuinka monta pakkausta ostat");
 
-constexpr auto kNapkinsHeading = "Ostat Ossin Grillikoju - seviettejä"_cp;
-constexpr auto kNapkinsBody1 = "Yksi servietti vastaa yhtä asiakasta. Yksi servietti "_cp;
-constexpr auto kNapkinsBody2 = "maksaa yhden markan (1mk)."_cp;
-constexpr auto kNapkinsPrompt = "Kuinka monta serviettiä ostat"_cp;
+constexpr auto kNapkinsHeading = MSG("Ostat Ossin Grillikoju - seviettejä");
+constexpr auto kNapkinsBody1 = MSG("Yksi servietti vastaa yhtä asiakasta. Yksi servietti ");
+constexpr auto kNapkinsBody2 = MSG("maksaa yhden markan (1mk).");
+constexpr auto kNapkinsPrompt = MSG("Kuinka monta serviettiä ostat");
 
-constexpr auto kIceHeading = "Osta jäitä"_cp;
-constexpr auto kIceBody1 = "Yksi jääpala vastaa yhtä asiakasta. Yksi jääpala maksaa"_cp;
-constexpr auto kIceBody2 = "yhden markan (1mk)"_cp;
-constexpr auto kIcePrompt = "Kuinka monta jääpalaa ostat"_cp;
+constexpr auto kIceHeading = MSG("Osta jäitä");
+constexpr auto kIceBody1 = MSG("Yksi jääpala vastaa yhtä asiakasta. Yksi jääpala maksaa");
+constexpr auto kIceBody2 = MSG("yhden markan (1mk)");
+constexpr auto kIcePrompt = MSG("Kuinka monta jääpalaa ostat");
 
 constexpr PurchaseItem kHotDogs{kHotDogHeading,
                                 hyphens(22),

@@ -4,6 +4,7 @@
 #include "game/purchase_items.h"
 #include "game/screens.h"
 #include "game/trading_page.h"
+#include "language/catalogue.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ Next PurchaseScreen(console::Console& con, GameState& state, Supply supply) {
   openTradingPage(con, item.heading, item.underline);
   content::printLines(con, std::span(item.body).first(item.bodyLines));
   con.locate(item.promptRow, 1);
-  const float quantity = con.inputNumber(item.prompt);
+  const float quantity = con.inputNumber(language::tr(item.prompt));
   // No limits and no test against the cash in hand: a negative quantity
   // sells back, and a cost beyond the single range leaves an infinite
   // figure, which the number format shows.

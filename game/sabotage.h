@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "language/message.h"
 
 namespace game {
 
@@ -21,8 +22,9 @@ float sirenTicks(int hertz);
 // Plays the siren; reads no keys (keys typed meanwhile stay in the buffer).
 void PoliceSiren(console::Console& con);
 
-// The heading of every sabotage screen, opened as a trading page.
-inline constexpr std::string_view kSabotageHeading = "Sabotaasi";
+// The heading of every sabotage screen, opened as a trading page (which
+// shows it in the chosen language).
+inline constexpr std::string_view kSabotageHeading = MSG("Sabotaasi");
 inline constexpr std::string_view kSabotageUnderline = "---------";
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/sabotage.h"
 #include "game/screens.h"
 #include "game/trading_page.h"
+#include "language/catalogue.h"
 
 using namespace cp437::literals;
 
@@ -13,9 +14,13 @@ namespace game {
 
 namespace {
 
+// The outcome of the draw, which no screen shows: the same in every language.
 constexpr auto kNoticed = "HUOMAAVAT"_cp;
 constexpr auto kNotNoticed = "EIVÄT HUOMAA"_cp;
-constexpr auto kPressEnter = "Paina enteriä jatkaaksesi."_cp;
+constexpr std::string_view kPressEnter = MSG("Paina enteriä jatkaaksesi.");
+// TRANSLATORS: the answer yes at the sabotage's "(k/e)"; the Finnish letter is
+// taken in every language.
+constexpr language::InContext kYes = MSG_CTX("the answer yes, typed", "k");
 
 // The 100 mk are charged before the draw, whatever the cash in hand.
 Next sabotageAttempt(console::Console& con, GameState& state) {
@@ -28,14 +33,14 @@ Next sabotageAttempt(console::Console& con, GameState& state) {
   if (state.sabotageOutcome == kNoticed.view()) {
     con.clearScreen();
     con.locate(1, 1);
-    con.printText(kPressEnter);
+    con.printText(language::tr(kPressEnter));
     con.pause(10);
     con.clearScreen();
     return {ScreenId::ArrestSequence};
   }
   if (state.sabotageOutcome == kNotNoticed.view()) {
     // Below the answer, on the offer screen.
-    con.printText(kPressEnter);
+    con.printText(language::tr(kPressEnter));
     con.pause(10);
     con.clearScreen();
     return {ScreenId::SabotageSuccess};
@@ -55,17 +60,19 @@ Next SabotageScreen(console::Console& con, GameState& state) {
   openTradingPage(con, kSabotageHeading, kSabotageUnderline);
   content::printLines(
       con, {
-               {13, "Noniin, nyt ollaan itse asiassa , jos haluat tuhota vihollisesi olet"},
-               {14, "oikeassa paikassa ! Sabotaasi maksaa 100mk."},
+               {13, MSG("Noniin, nyt ollaan itse asiassa , jos haluat tuhota vihollisesi olet")},
+               {14, MSG("oikeassa paikassa ! Sabotaasi maksaa 100mk.")},
            });
   con.locate(16, 1);
-  if (con.inputText("Miten ois? (k/e)") == "k") return sabotageAttempt(con, state);
+  // TRANSLATORS: the letters in "(k/e)" are the answers taken.
+  const console::Text answer = con.inputText(language::tr(MSG("Miten ois? (k/e)")));
+  if (language::isAnswer(answer, kYes)) return sabotageAttempt(con, state);
   return toStatus();
 }
 
 Next SabotageSuccess(console::Console& con, GameState& state) {
   openTradingPage(con, kSabotageHeading, kSabotageUnderline);
-  content::printLines(con, {{13, "Jihuu ! Tuhosit MyRonaldsin !!!!"}});
+  content::printLines(con, {{13, MSG("Jihuu ! Tuhosit MyRonaldsin !!!!")}});
   con.pause(3);
   state.phase = GamePhase::CompetitorDestroyed;
   return toStatus();
@@ -75,9 +82,9 @@ Next NoMatchesScreen(console::Console& con, GameState&) {
   openTradingPage(con, kSabotageHeading, kSabotageUnderline);
   content::printLines(
       con, {
-               {13, "Haluaisit luultavasti mielenvikaisena polttaa oman kioskisi..."},
-               {14, "mutta siinä on yksi pikku ongelma, sinulla ei ole tulitikkuja joten"_cp},
-               {16, "haaveesi kariutuu ikävällä tavalla."_cp},
+               {13, MSG("Haluaisit luultavasti mielenvikaisena polttaa oman kioskisi...")},
+               {14, MSG("mutta siinä on yksi pikku ongelma, sinulla ei ole tulitikkuja joten")},
+               {16, MSG("haaveesi kariutuu ikävällä tavalla.")},
                {17, ""},
                {18, kPressEnter},
            });

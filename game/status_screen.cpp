@@ -7,8 +7,7 @@
 #include "content/banner.h"
 #include "game/forecast_texts.h"
 #include "game/screens.h"
-
-using namespace cp437::literals;
+#include "language/catalogue.h"
 
 namespace game {
 
@@ -17,16 +16,18 @@ namespace {
 constexpr int kMenuColumn = 45;
 constexpr int kMenuFirstRow = 10;
 
+// TRANSLATORS: the menu of the status screen, from column 45: at most 36
+// characters a line.
 constexpr std::string_view kMenuLines[] = {
-    "1. Vaihdat nakkien hintaa",
-    "2. Ostat nakkeja",
-    "3. Ostat Ökä - Colaa"_cp,
-    "4. Ostat maustepakkauksia",
-    "5. Ostat Ossin snakari-serviettejä"_cp,
-    "6. Osta jäitä"_cp,
-    "7. Sabotaasi",
-    "8. Mene pankkiin",
-    "9. Odota asiakkaita",
+    MSG("1. Vaihdat nakkien hintaa"),
+    MSG("2. Ostat nakkeja"),
+    MSG("3. Ostat Ökä - Colaa"),
+    MSG("4. Ostat maustepakkauksia"),
+    MSG("5. Ostat Ossin snakari-serviettejä"),
+    MSG("6. Osta jäitä"),
+    MSG("7. Sabotaasi"),
+    MSG("8. Mene pankkiin"),
+    MSG("9. Odota asiakkaita"),
 };
 
 // A draw value of 1 to 5 picks the text at index value - 1.
@@ -46,22 +47,26 @@ struct PanelLine {
   float GameState::*number = nullptr;
 };
 
+// TRANSLATORS: the status panel, from column 1 beside the menu at column 45:
+// each label with its figure (up to 14 characters, as "-1.234568E+07 ")
+// or its mood or weather must end by column 43.
 constexpr PanelLine kPanel[] = {
-    {10, 0, "MyRonaldsilla menee: ", &GameState::competitorMood},
-    {11, 10, "Sää on: "_cp, &GameState::weather},
-    {12, 11, "Rahnulia kädessä = "_cp, nullptr, &GameState::cash},
-    {13, 12, "Rahnulia pankissa = ", nullptr, &GameState::bank},
-    {14, 13, "Nakin hinta = ", nullptr, &GameState::hotDogPrice},
-    {16, 15, "TAVARAA:"},
-    {18, 17, "Nakkeja jäljellä = "_cp, nullptr, &GameState::hotDogs},
-    {19, 18, "Jäitä = "_cp, nullptr, &GameState::iceCubes},
-    {20, 19, "Maustepakkauksia = ", nullptr, &GameState::condimentPacks},
-    {21, 20, "Serviettejä = "_cp, nullptr, &GameState::napkins},
-    {22, 21, "Ökä - cola = "_cp, nullptr, &GameState::colas},
+    {10, 0, MSG("MyRonaldsilla menee: "), &GameState::competitorMood},
+    {11, 10, MSG("Sää on: "), &GameState::weather},
+    {12, 11, MSG("Rahnulia kädessä = "), nullptr, &GameState::cash},
+    {13, 12, MSG("Rahnulia pankissa = "), nullptr, &GameState::bank},
+    {14, 13, MSG("Nakin hinta = "), nullptr, &GameState::hotDogPrice},
+    {16, 15, MSG("TAVARAA:")},
+    {18, 17, MSG("Nakkeja jäljellä = "), nullptr, &GameState::hotDogs},
+    {19, 18, MSG("Jäitä = "), nullptr, &GameState::iceCubes},
+    {20, 19, MSG("Maustepakkauksia = "), nullptr, &GameState::condimentPacks},
+    {21, 20, MSG("Serviettejä = "), nullptr, &GameState::napkins},
+    {22, 21, MSG("Ökä - cola = "), nullptr, &GameState::colas},
 };
 
 constexpr int kPromptRow = 21;
-constexpr std::string_view kPrompt = "Valintasi";
+// TRANSLATORS: the menu's prompt at row 21, column 45: at most 36 characters.
+constexpr std::string_view kPrompt = MSG("Valintasi");
 
 // The menu keys and where each leads in the two phases.
 struct MenuChoice {
@@ -98,7 +103,7 @@ Next menuLoop(console::Console& con, GamePhase phase) {
   for (;;) {
     const console::Text menuKey = con.pollKey();
     con.locate(kPromptRow, kMenuColumn);
-    con.printText(kPrompt);
+    con.printText(language::tr(kPrompt));
     if (menuKey.size() != 1) continue;
     for (const MenuChoice& choice : kChoices) {
       if (menuKey[0] == choice.key) {
@@ -114,7 +119,7 @@ void MenuPanel(console::Console& con) {
   int row = kMenuFirstRow;
   for (std::string_view line : kMenuLines) {
     con.locate(row++, kMenuColumn);
-    con.printText(line);
+    con.printText(language::tr(line));
   }
 }
 
@@ -123,14 +128,16 @@ void StatusPanel(console::Console& con, const GameState& state, GamePhase phase)
     const int row = phase == GamePhase::CompetitorActive ? line.rowActive : line.rowDestroyed;
     if (row == 0) continue;
     con.locate(row, 1);
+    const std::string_view label = language::tr(line.label);
     if (line.text) {
-      con.printText(line.label, false);
-      con.printText(state.*line.text);
+      // The mood and the weather are stored as the game's own texts.
+      con.printText(label, false);
+      con.printText(language::tr(state.*line.text));
     } else if (line.number) {
-      con.printText(line.label, false);
+      con.printText(label, false);
       con.printNumber(state.*line.number);
     } else {
-      con.printText(line.label);
+      con.printText(label);
     }
   }
 }

@@ -7,12 +7,13 @@
 
 #include "content/credits.h"
 #include "game/screens.h"
-
-using namespace cp437::literals;
+#include "language/catalogue.h"
 
 namespace game {
 
 namespace {
+
+using language::tr;
 
 // A labelled figure of the inventory.
 struct Figure {
@@ -20,21 +21,26 @@ struct Figure {
   float GameState::*field;
 };
 
+// TRANSLATORS: the win screen's inventory: each label exactly 40 characters,
+// ending in "= ", so that the equals signs stand in one column.
 constexpr Figure kScreenStocks[] = {
-    {"Nakkeja jäi jäljelle                  = "_cp, &GameState::hotDogs},
-    {"Ökä - Colaa jäi jäljelle              = "_cp, &GameState::colas},
-    {"Mauste pakkauksia jäi jäljelle        = "_cp, &GameState::condimentPacks},
-    {"Serviettejä jäi jäljelle              = "_cp, &GameState::napkins},
-    {"Jäitä jäi jäljelle                    = "_cp, &GameState::iceCubes},
+    {MSG("Nakkeja jäi jäljelle                  = "), &GameState::hotDogs},
+    {MSG("Ökä - Colaa jäi jäljelle              = "), &GameState::colas},
+    {MSG("Mauste pakkauksia jäi jäljelle        = "), &GameState::condimentPacks},
+    {MSG("Serviettejä jäi jäljelle              = "), &GameState::napkins},
+    {MSG("Jäitä jäi jäljelle                    = "), &GameState::iceCubes},
 };
 
 // The printed copy words some lines differently from the screen.
+// TRANSLATORS: the printed report's inventory: each label exactly 42
+// characters, two blanks first and "= " last ("jälelle" is the game's own
+// spelling of "jäljelle", left over).
 constexpr Figure kPrintedStocks[] = {
-    {"  Nakkeja jäi jälelle                   = "_cp, &GameState::hotDogs},
-    {"  Ökä - Colaa jäi jäljelle              = "_cp, &GameState::colas},
-    {"  Maustepaketteja jäi jäljelle          = "_cp, &GameState::condimentPacks},
-    {"  Serviettejä jäi jäljelle              = "_cp, &GameState::napkins},
-    {"  Jäitä jäi jäljelle                    = "_cp, &GameState::iceCubes},
+    {MSG("  Nakkeja jäi jälelle                   = "), &GameState::hotDogs},
+    {MSG("  Ökä - Colaa jäi jäljelle              = "), &GameState::colas},
+    {MSG("  Maustepaketteja jäi jäljelle          = "), &GameState::condimentPacks},
+    {MSG("  Serviettejä jäi jäljelle              = "), &GameState::napkins},
+    {MSG("  Jäitä jäi jäljelle                    = "), &GameState::iceCubes},
 };
 
 constexpr bool labelsOfWidth(const Figure (&figures)[5], std::size_t width) {
@@ -45,9 +51,17 @@ constexpr bool labelsOfWidth(const Figure (&figures)[5], std::size_t width) {
 }
 static_assert(labelsOfWidth(kScreenStocks, 40) && labelsOfWidth(kPrintedStocks, 42));
 
-constexpr auto kPrintQuestion =
-    "Paina numero ykköstä (1) jos haluat tulostaa listan. Muuten paina enteriä."_cp;
-constexpr auto kPrinterNotice = "Varmista että printterissäsi on virta ja paperia!"_cp;
+// The unit after a sum of money, markka in every language; after the bank
+// and net figures of the CompetitorDestroyed phase it closes with a full stop.
+constexpr std::string_view kMarks = "mk";
+constexpr std::string_view kMarksEnd = "mk.";
+
+// TRANSLATORS: a prompt at row 19, after which the game adds "? " and the
+// answer is typed: at most 75 characters, so that both fit on the row.
+constexpr std::string_view kPrintQuestion =
+    MSG("Paina numero ykköstä (1) jos haluat tulostaa listan. Muuten paina enteriä.");
+constexpr std::string_view kPrinterNotice =
+    MSG("Varmista että printterissäsi on virta ja paperia!");
 
 // Where a figure goes: the screen and the printer take it under the same
 // rules, through their own pair of operations.
@@ -58,32 +72,38 @@ struct Output {
 constexpr Output kScreen{&console::Console::printText, &console::Console::printNumber};
 constexpr Output kPrinter{&console::Console::printerText, &console::Console::printerNumber};
 
-// The label, the number and the unit if there is one, as one line.
+// The label, in the chosen language, the number and the unit if there is one,
+// as one line.
 void printFigure(console::Console& con, const Output& out, std::string_view label, float value,
                  std::string_view unit = {}) {
-  (con.*out.text)(label, false);
+  (con.*out.text)(tr(label), false);
   (con.*out.number)(value, unit.empty());
   if (!unit.empty()) (con.*out.text)(unit, true);
 }
 
 void showInventory(console::Console& con, const GameState& state, float netCash) {
   // CompetitorDestroyed closes its bank and net figures with a full stop.
-  const std::string_view unit = state.phase == GamePhase::CompetitorActive ? "mk" : "mk.";
+  const std::string_view unit = state.phase == GamePhase::CompetitorActive ? kMarks : kMarksEnd;
   con.clearScreen();
-  con.printText("                 !-! ONNITTELUT !-!");
+  con.printText(tr(MSG("                 !-! ONNITTELUT !-!")));
   con.printText("");
   // The amount is the goal, not what the player holds.
-  con.printText("   Olet tienannut 1500 markkaa!!!!! ");
+  con.printText(tr(MSG("   Olet tienannut 1500 markkaa!!!!! ")));
   con.printText("");
-  con.printText("                <<Inventaario>> ");
+  con.printText(tr(MSG("                <<Inventaario>> ")));
   con.printText("");
   for (const Figure& f : kScreenStocks) printFigure(con, kScreen, f.label, state.*f.field);
   con.printText("");
-  printFigure(con, kScreen, "Rahnulia jäi pankkiin = "_cp, state.bank, unit);
-  printFigure(con, kScreen, "Rahnulia jäi käteen   = "_cp, state.cash, "mk");
+  // TRANSLATORS: the money left in the bank and in hand, their equals signs
+  // one over the other.
+  printFigure(con, kScreen, MSG("Rahnulia jäi pankkiin = "), state.bank, unit);
+  printFigure(con, kScreen, MSG("Rahnulia jäi käteen   = "), state.cash, kMarks);
   con.printText("");
-  con.printText("Jos jäit miinukselle jostakin olet suuri kusettaja!"_cp);
-  printFigure(con, kScreen, "ilman (mahdollista) velkaa rahnulia jäi..."_cp, netCash, unit);
+  // TRANSLATORS: "kusettaja" is a crude word for a cheat or swindler.
+  con.printText(tr(MSG("Jos jäit miinukselle jostakin olet suuri kusettaja!")));
+  // TRANSLATORS: the cash less the bank figure follows, then "mk": at most 63
+  // characters.
+  printFigure(con, kScreen, MSG("ilman (mahdollista) velkaa rahnulia jäi..."), netCash, unit);
   con.printText("");
 }
 
@@ -91,7 +111,7 @@ void showInventory(console::Console& con, const GameState& state, float netCash)
 [[noreturn]] void printPath(console::Console& con, const GameState& state, float netCash) {
   con.clearScreen();
   con.printText("");
-  con.printText(kPrinterNotice);
+  con.printText(tr(kPrinterNotice));
   while (con.pollKey().empty()) {
   }
   PrintedReport(con, state, netCash);
@@ -103,40 +123,46 @@ void showInventory(console::Console& con, const GameState& state, float netCash)
 void WinScreen(console::Console& con, GameState& state) {
   const float netCash = state.cash - state.bank;
   showInventory(con, state, netCash);
-  if (con.inputText(kPrintQuestion) == "1") printPath(con, state, netCash);
+  if (con.inputText(tr(kPrintQuestion)) == "1") printPath(con, state, netCash);
   ThanksScreen(con);
 }
 
 void ThanksScreen(console::Console& con) {
   con.clearScreen();
-  con.printText("Kiitos kun pelasit Ossin Grillikoju v1.5-peliä."_cp);
+  con.printText(tr(MSG("Kiitos kun pelasit Ossin Grillikoju v1.5-peliä.")));
   con.printText("");
-  con.printText("Julkaissut : " + std::string(content::credits::publisherName));
-  con.printText("Tehnyt : " + std::string(content::credits::authorName));
+  con.printText(std::string(tr(MSG("Julkaissut : "))) +
+                std::string(content::credits::publisherName));
+  con.printText(std::string(tr(MSG("Tehnyt : "))) + std::string(content::credits::authorName));
   con.printText("");
-  con.printText("Kopiontioikeudet : " + std::string(content::credits::authorName));
+  con.printText(std::string(tr(MSG("Kopiontioikeudet : "))) +
+                std::string(content::credits::authorName));
   con.endProgram();
 }
 
 void PrintedReport(console::Console& con, const GameState& state, float netCash) {
   const std::string year(content::credits::creditYear);
+  const auto label = [](std::string_view text) { return std::string(tr(text)); };
   con.printerText("");
   con.printerText("  Ossin grillikoju v1.5");
   con.printerText("  =-=-=-=-=-=-=-=-=-=-=");
   con.printerText("");
-  con.printerText("  Julkaissut : " + std::string(content::credits::publisherName) + ", " + year +
-                  ".");
-  con.printerText("  Tehnyt : " + std::string(content::credits::authorName) + " " + year + ".");
+  con.printerText(label(MSG("  Julkaissut : ")) + std::string(content::credits::publisherName) +
+                  ", " + year + ".");
+  con.printerText(label(MSG("  Tehnyt : ")) + std::string(content::credits::authorName) + " " +
+                  year + ".");
   con.printerText("");
   for (const Figure& f : kPrintedStocks) printFigure(con, kPrinter, f.label, state.*f.field);
   con.printerText("");
-  printFigure(con, kPrinter, "  Rahaa jäi käteen  = "_cp, state.cash, "mk");
-  printFigure(con, kPrinter, "  Velkaa pankista   = ", state.bank, "mk");
-  printFigure(con, kPrinter, "  Yhteensä = "_cp, netCash, "mk");
+  // TRANSLATORS: the printed report's money, the first two equals signs one
+  // over the other.
+  printFigure(con, kPrinter, MSG("  Rahaa jäi käteen  = "), state.cash, kMarks);
+  printFigure(con, kPrinter, MSG("  Velkaa pankista   = "), state.bank, kMarks);
+  printFigure(con, kPrinter, MSG("  Yhteensä = "), netCash, kMarks);
   con.printerText("");
-  con.printerText("  Toivottavasti sinulla oli hauskaa!!!!!!!!!!");
+  con.printerText(label(MSG("  Toivottavasti sinulla oli hauskaa!!!!!!!!!!")));
   con.printerText("");
-  con.printerText(std::string("Lähetä palautetta ja muuta postia osoitteeseen : "_cp) +
+  con.printerText(label(MSG("Lähetä palautetta ja muuta postia osoitteeseen : ")) +
                   std::string(content::credits::feedbackAddress));
 }
 

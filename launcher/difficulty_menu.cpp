@@ -3,15 +3,20 @@
 #include "content/banner.h"
 #include "content/difficulty_levels.h"
 #include "content/screen_lines.h"
+#include "language/message.h"
 #include "launcher/launcher.h"
 
 namespace launcher {
 
 namespace {
 
+// TRANSLATORS: the launcher's menu of levels under the banner: a heading
+// over its underline (which keeps its length), the request to choose
+// ("Valitseppa" is the colloquial "go on, choose") and the three levels, easy,
+// medium and hard, chosen with their digits.
 constexpr content::ScreenLine kMenu[] = {
-    {10, "Vaikeustaso"}, {11, "-----------"},  {13, "Valitseppa vaikeustaso."},
-    {15, "1. Helppo"},   {16, "2. Keskitaso"}, {17, "3. Vaikea"},
+    {10, MSG("Vaikeustaso")}, {11, "-----------"},       {13, MSG("Valitseppa vaikeustaso.")},
+    {15, MSG("1. Helppo")},   {16, MSG("2. Keskitaso")}, {17, MSG("3. Vaikea")},
 };
 
 constexpr std::string_view kEsc = "\x1b";

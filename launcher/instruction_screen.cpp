@@ -1,43 +1,50 @@
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/credits.h"
+#include "language/catalogue.h"
 #include "launcher/launcher.h"
-
-using namespace cp437::literals;
 
 namespace launcher {
 
 namespace {
 
-// Rows 1 to 19, one line each, in the colour the console starts with.
-const std::string kRules[] = {
-    "Ossin Grillikoju v1.5 Tehnyt : "_cp.str() + std::string(content::credits::instructionCredit),
-    "",
-    "Ossin Grillikojussa tehtävänäsi on päästä maagiseen 1500mk : n rajaan."_cp.str(),
-    "Aloitus summasi on vaikeustasosta riippuen 250-750mk kädessä."_cp.str(),
-    "Pankista voi ottaa lainaa, mutta seuraavan kerran kun asioit pankissa maksu"_cp.str(),
-    "peritään automaattisesti joten sinulla pitää siis olla rahat."_cp.str(),
-    "Sabotaasi on asiallinen jos kilpailijasi varastaa sinun mielestäsi"_cp.str(),
-    "liikaa asiakkaitasi, kiinnijäämisen mahdollisuus on 50%."_cp.str(),
-    "Yksi nakki tyydyttää yhden asiakkaan ruokahalun. Muuta tarvittavaa :"_cp.str(),
-    "",
-    " - jäitä"_cp.str(),
-    " - serviettejä"_cp.str(),
-    " - nakkeja"_cp.str(),
-    " - maustepakkauksia"_cp.str(),
-    " - Ökä - Colaa"_cp.str(),
-    "",
-    "",
-    "Lähetä kommentit ja bugi-ilmoitukset osoitteeseen : "_cp.str() +
-        std::string(content::credits::feedbackAddress),
-    "Myös muu posti on tervetullutta."_cp.str(),
-};
+// The rules in the chosen language, rows 1 to 19, one line each.
+std::vector<std::string> rules() {
+  using language::tr;
+  const auto line = [](std::string_view text) { return std::string(tr(text)); };
+  return {
+      // TRANSLATORS: the rules of the game on the launcher's first screen, one
+      // line a row, each at most 80 characters with its setting.
+      line(MSG("Ossin Grillikoju v1.5 Tehnyt : ")) +
+          std::string(content::credits::instructionCredit),
+      "",
+      line(MSG("Ossin Grillikojussa tehtävänäsi on päästä maagiseen 1500mk : n rajaan.")),
+      line(MSG("Aloitus summasi on vaikeustasosta riippuen 250-750mk kädessä.")),
+      line(MSG("Pankista voi ottaa lainaa, mutta seuraavan kerran kun asioit pankissa maksu")),
+      line(MSG("peritään automaattisesti joten sinulla pitää siis olla rahat.")),
+      line(MSG("Sabotaasi on asiallinen jos kilpailijasi varastaa sinun mielestäsi")),
+      line(MSG("liikaa asiakkaitasi, kiinnijäämisen mahdollisuus on 50%.")),
+      line(MSG("Yksi nakki tyydyttää yhden asiakkaan ruokahalun. Muuta tarvittavaa :")),
+      "",
+      line(MSG(" - jäitä")),
+      line(MSG(" - serviettejä")),
+      line(MSG(" - nakkeja")),
+      line(MSG(" - maustepakkauksia")),
+      line(MSG(" - Ökä - Colaa")),
+      "",
+      "",
+      line(MSG("Lähetä kommentit ja bugi-ilmoitukset osoitteeseen : ")) +
+          std::string(content::credits::feedbackAddress),
+      line(MSG("Myös muu posti on tervetullutta.")),
+  };
+}
 
 }  // namespace
 
 void InstructionScreen(console::Console& con) {
-  for (const std::string& line : kRules) con.printText(line);
+  for (const std::string& line : rules()) con.printText(line);
   // Any key leaves the rules; which key it was does not matter.
   while (con.pollKey().empty()) {
   }

@@ -1,5 +1,9 @@
 // The launcher program, in the player's terminal or in the window.
 #include "console/entry/program_entry.h"
+#include "language/language.h"
 #include "launcher/launcher.h"
 
-int main() { return entry::runOnPlatform({"LAUNCHER"}, launcher::runLauncher); }
+int main() {
+  language::selectFromEnvironment("launcher");
+  return entry::runOnPlatform({"LAUNCHER"}, launcher::runLauncher);
+}

@@ -24,6 +24,7 @@ PACKAGES=(
   console-data libpng-dev                # the VGA font of the renderer, PNG images
   clang-format clang-tidy                # tools/lint.sh
   scdoc                                  # the manual page
+  gettext                                # xgettext, msgfmt, msgmerge: the translations' files
   dpkg-dev lintian                       # the Debian package and its check
   desktop-file-utils appstream man-db    # checks of the desktop entry, metainfo, manual
   libxml2-utils                          # and of the SVG icon
@@ -32,7 +33,8 @@ PACKAGES=(
   ncurses-bin                            # tic: the description for 24-bit colour
   libx11-dev x11-xkb-utils               # the window's X errors; its tests: close button, keymap
   emscripten                             # the web page
-  chromium nodejs python3                # the web page's tests (python3: its server)
+  chromium nodejs python3                # the web page's tests (python3: its server, and the
+                                         # build's catalogues of the translations)
 )
 # npm comes with some builds of Node.js; Debian packages it on its own.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
