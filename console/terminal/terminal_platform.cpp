@@ -164,9 +164,13 @@ void TerminalPlatform::drain(std::vector<console::Key>& keys) {
   std::vector<RawInput> inputs;
   // Bytes, not wide characters: curses drops every byte after one that is
   // not UTF-8, where the assembler drops that byte alone.
-  for (;;) {
+  moreToRead_ = true;
+  for (std::size_t n = 0; n < console::kTypeAheadKeys; ++n) {
     const int r = wgetch(session_->input());
-    if (r == ERR) break;
+    if (r == ERR) {
+      moreToRead_ = false;
+      break;
+    }
     if (r == KEY_RESIZE) {
       if (session_->followSize()) {
         takeShape();
@@ -181,7 +185,18 @@ void TerminalPlatform::drain(std::vector<console::Key>& keys) {
       utf8_.byte(static_cast<unsigned char>(r), inputs);
     }
   }
+  // A paste larger than the buffer: what it cannot hold is lost, as a full
+  // buffer loses the keys typed into it.
+  const std::size_t had = keys.size();
   translate(inputs, keys);
+  const std::size_t room = console::kTypeAheadKeys - std::min(had, console::kTypeAheadKeys);
+  if (keys.size() - had > room) keys.resize(had + room);
+}
+
+std::optional<double> TerminalPlatform::nextLook() const {
+  // At once when curses may still hold what it read ahead.
+  if (moreToRead_) return 0.0;
+  return sequences_.deadline();
 }
 
 void TerminalPlatform::translate(const std::vector<RawInput>& inputs,

@@ -62,8 +62,11 @@ class TerminalPlatform final : public sys::NativePlatform {
   int keyDescriptor() const override;
   bool readsKeys() const override { return session_->holding(); }
   void takeArrivedKeys(std::vector<console::Key>& keys) override { drain(keys); }
-  std::optional<double> nextLook() const override { return sequences_.deadline(); }
-  // Reads what the terminal has sent: keys into `keys`, a Break noted.
+  std::optional<double> nextLook() const override;
+  // Reads what the terminal has sent, at most as many bytes as the
+  // machine's type-ahead buffer holds keys (the rest waits in the terminal
+  // for the next look): keys into `keys`, no more than it can hold, and a
+  // Break noted.
   void drain(std::vector<console::Key>& keys);
   // Turns what was read into keys, with the sequences cut off between reads
   // put together; a Break noted.
@@ -86,6 +89,9 @@ class TerminalPlatform final : public sys::NativePlatform {
 
   std::unique_ptr<audio::SpeakerWorker> speaker_;
   std::unique_ptr<TerminalSession> session_;
+  // The last drain stopped at its bound: curses may hold bytes that it read
+  // ahead, which no poll of the terminal shows.
+  bool moreToRead_ = false;
   Utf8Assembler utf8_;
   SequenceJoiner sequences_;
   KeyTranslator keys_;
