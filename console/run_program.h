@@ -12,8 +12,10 @@ namespace console {
 // Runs a program body on a console and turns each end of the program into
 // its exit status (kExitNormal, kExitRuntimeError, kExitBreak); `runProgram`
 // hands the process over. `start`, when given, is the screen the program
-// finds (see Console).
+// finds (see Console); `left`, when given, gets the screen it leaves, for a
+// host that runs the next program on it.
 int runConsoleProgram(Platform& platform, const ProgramInfo& info,
-                      const std::function<void(Console&)>& body, const Screen* start = nullptr);
+                      const std::function<void(Console&)>& body, const Screen* start = nullptr,
+                      Screen* left = nullptr);
 
 }  // namespace console

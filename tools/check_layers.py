@@ -52,6 +52,7 @@ LAYERS = {
     "console/internal/": ["console/"],
     "console/files/": [POSIX, "console/program_end.h", "console/screen.h"],
     "console/render/": ["libpng", "console/"],
+    "console/journal/": ["console/"],
     "console/system/": [POSIX, "console/"],
     "console/audio/": ["SDL2"],
     "console/entry/": ["console/", "console/system/", "console/terminal/", "console/window/"],

@@ -32,16 +32,19 @@ const HostedProgram* ProgramHost::find(std::string_view file) const {
   return nullptr;
 }
 
-int ProgramHost::run(std::string_view file) {
+int ProgramHost::run(std::string_view file, console::Platform* above) {
   const HostedProgram* program = find(file);
   if (!program) {
     printMessage(kBadCommand);
     return 1;
   }
+  console::Platform& platform = above ? *above : *this;
   for (;;) {
     next_.reset();
-    const int status =
-        console::runConsoleProgram(*this, program->info, program->body, shown_.get());
+    // The screen a program leaves is the next one's even where the layer
+    // above did not show it (a replay shows nothing).
+    const int status = console::runConsoleProgram(platform, program->info, program->body,
+                                                  shown_.get(), shown_.get());
     if (!next_) return status;
     program = find(*next_);
     if (!program) return status;  // checked before the program ended

@@ -37,15 +37,19 @@ class ProgramHost : public console::Platform {
 
   // Starts `file` and every program that takes its place, until one ends for
   // good; returns the exit status of the last. A file the host does not know
-  // prints the command interpreter's message instead and returns 1.
-  int run(std::string_view file);
+  // prints the command interpreter's message instead and returns 1. The
+  // programs run on `above` when it is given, a platform layered over this
+  // host (whose calls come down to it); the command interpreter's programs
+  // always run on the host itself. Each program starts on the screen that
+  // the one before it left.
+  int run(std::string_view file, console::Platform* above = nullptr);
 
   // Runs a body as a program of its own on the current screen (the command
   // interpreter's programs do).
   int runOnScreen(const console::ProgramInfo& info,
                   const std::function<void(console::Console&)>& body);
 
-  // The screen as last shown.
+  // The screen as last shown, or as the last program left it.
   const console::Screen& screen() const { return *shown_; }
 
   // ---- console::Platform ----

@@ -67,6 +67,7 @@ class ScriptedPlatform : public console::Platform {
   void advance(double seconds) { now_ += seconds; }
   void setClockStart(double seconds) { clockStart_ = seconds; }
   std::size_t pendingEvents() const { return events_.size() - next_; }
+  double lastScheduled() const { return lastScheduled_; }
 
   // ---- console::Platform ----
   void present(const console::Screen& screen) override;
