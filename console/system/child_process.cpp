@@ -104,7 +104,13 @@ ChildEnd waitForChild(pid_t pid, bool group, const WaitHooks& hooks, int& status
     pollfd fds[2] = {{endFd, POLLIN, 0}, {hooks.wakeFd, POLLIN, 0}};
     poll(fds, 2, ms);  // a negative descriptor is left out; EINTR wakes us for the hooks
   }
-  if (end != ChildEnd::Finished) endChild(pid, group, endFd, status);
+  if (end != ChildEnd::Finished) {
+    endChild(pid, group, endFd, status);
+  } else if (group) {
+    // What it left running in its group (a command's job in the
+    // background) ends with it, as it would at an early end.
+    kill(-pid, SIGKILL);
+  }
   if (endFd >= 0) close(endFd);
   return end;
 }

@@ -36,7 +36,8 @@ struct ChildResult {
 };
 
 // Starts the child and waits for it. A child in a group or session of its
-// own is ended with everything it started. In a session of its own the
+// own is ended with everything it started, and when it ends by itself what
+// it left running in its group is ended then. In a session of its own the
 // terminal's signals (Ctrl+C, Ctrl+Z, a new size, a hang-up) come to this
 // program alone, which acts on them for the child: a Break ends the wait, a
 // stop and a continue and a new size are passed on. The child can still read

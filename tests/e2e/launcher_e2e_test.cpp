@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/e2e/program_terminal.h"
+#include "tests/support/processes.h"
 
 #ifndef GRILLI_GAME_DIR
 #error "GRILLI_GAME_DIR must name the game directory"
@@ -139,6 +140,22 @@ TEST_F(LauncherTerminal, WithoutAPlayerTheRulesComeAtOnce) {
   start(partialGameDir({"launcher"}), "", "PATH=/nonexistent");
   ASSERT_TRUE(waitFor(kRules, 5)) << joined(session_->screen());
   EXPECT_NE(errors().find("play: not found"), std::string::npos) << errors();
+  session_->keys({"x"});
+  ASSERT_TRUE(waitFor(kMenu)) << joined(session_->screen());
+}
+
+// What the animation's command leaves running in the background ends with
+// the command, not with the game or never.
+TEST_F(LauncherTerminal, WhatTheAnimationLeftRunningEndsWithIt) {
+  const std::string launcher = partialGameDir({"launcher"});
+  const fs::path left = dir_ / "left.pid";
+  writeScript(fs::path(launcher).parent_path() / "play",
+              "sleep 30 &\necho $! > " + shellQuote(left.string()));
+  start(launcher);
+  ASSERT_TRUE(waitFor(kRules, 5)) << joined(session_->screen());
+  const pid_t sleeper = grilli::test::pidIn(left);
+  ASSERT_GT(sleeper, 0);
+  EXPECT_TRUE(grilli::test::processEnds(sleeper, 2)) << "the animation's job outlived it";
   session_->keys({"x"});
   ASSERT_TRUE(waitFor(kMenu)) << joined(session_->screen());
 }

@@ -71,6 +71,26 @@ TEST_F(ChildEnds, ChildThatIgnoresSigtermIsKilledAfterAShortGrace) {
   EXPECT_LT(secondsSince(start), 5);
 }
 
+// A child that ends by itself takes along what it left running in its
+// group, also what ignores SIGTERM: nothing of a command outlives it.
+TEST_F(ChildEnds, WhatAChildLeftRunningGoesWhenItEnds) {
+  const sys::ProcessStart launch = script(
+      "echo $$ > child.pid\n"
+      "sh -c 'echo $$ > left.pid; exec sleep 30' &\n"
+      "sh -c \"trap '' TERM; echo \\$\\$ > stubborn.pid; exec sleep 30\" &\n"
+      "while [ ! -s left.pid ] || [ ! -s stubborn.pid ]; do sleep 0.01; done");
+  const Clock::time_point start = Clock::now();
+  const sys::ChildResult r = sys::runChild(launch);
+  reaper_.group(pidOf("child"));
+  EXPECT_EQ(r.end, sys::ChildEnd::Finished);
+  EXPECT_TRUE(WIFEXITED(r.waitStatus) && WEXITSTATUS(r.waitStatus) == 0) << r.waitStatus;
+  for (const char* left : {"left", "stubborn"}) {
+    ASSERT_GT(pidOf(left), 0) << left;
+    EXPECT_TRUE(processEnds(pidOf(left))) << left << " outlived the child";
+  }
+  EXPECT_LT(secondsSince(start), 5);
+}
+
 TEST_F(ChildEnds, WhatTheChildStartedGoesWithItEvenWhenItIgnoresSigterm) {
   // The child ends at SIGTERM; the member it started does not.
   const sys::ProcessStart launch = script(
