@@ -1,7 +1,9 @@
 #include "console/system/keys_back.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +36,18 @@ Named namedPipe() {
   auto [last, ec2] = std::from_chars(at + 1, end, n.inode);
   if (ec2 != std::errc{} || last != end) return {};
   return n;
+}
+
+// The descriptor of the writing end of the pipe that the environment names,
+// once it is seen to be that very pipe; -1 otherwise.
+int starterPipe() {
+  const Named named = namedPipe();
+  if (named.fd < 0) return -1;
+  struct stat st {};
+  if (fstat(named.fd, &st) != 0 || !S_ISFIFO(st.st_mode) || st.st_ino != named.inode) return -1;
+  const int flags = fcntl(named.fd, F_GETFL);
+  if (flags < 0 || (flags & O_ACCMODE) != O_WRONLY) return -1;
+  return named.fd;
 }
 
 // Writes to a pipe whose reader may have gone (the starter killed) with
@@ -117,15 +131,21 @@ std::vector<console::Key> KeysBackPipe::take() {
 }
 
 void handBackKeys(const std::vector<console::Key>& keys) {
-  const Named named = namedPipe();
-  if (named.fd < 0 || keys.empty()) return;
-  struct stat st {};
-  if (fstat(named.fd, &st) != 0 || !S_ISFIFO(st.st_mode) || st.st_ino != named.inode) return;
-  const int flags = fcntl(named.fd, F_GETFL);
-  if (flags < 0 || (flags & O_ACCMODE) != O_WRONLY) return;
+  const int fd = starterPipe();
+  if (fd < 0 || keys.empty()) return;
   // A full pipe (nobody reads it) never holds the program's end back.
-  fcntl(named.fd, F_SETFL, flags | O_NONBLOCK);
-  writeToPipe(named.fd, encodeKeys(keys));
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  writeToPipe(fd, encodeKeys(keys));
+}
+
+bool endWithStarter() {
+  const int fd = starterPipe();
+  if (fd < 0) return true;
+  prctl(PR_SET_PDEATHSIG, SIGHUP);
+  // A pipe whose reader has gone: the starter ended before the hang-up was
+  // asked for.
+  pollfd p{fd, POLLOUT, 0};
+  return !(poll(&p, 1, 0) > 0 && (p.revents & POLLERR) != 0);
 }
 
 }  // namespace sys

@@ -49,4 +49,10 @@ class KeysBackPipe {
 // holds up or ends this program.
 void handBackKeys(const std::vector<console::Key>& keys);
 
+// A program that a command of one of the game's programs started (its
+// environment names that program's pipe) ends with it: with the hang-up
+// when its parent ends (the command's shell, which ends with the starter).
+// False when the starter has gone already, and the program should not run.
+bool endWithStarter();
+
 }  // namespace sys

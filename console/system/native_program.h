@@ -1,9 +1,12 @@
 // The start and the end that every native platform's program shares: the
-// standard descriptors open, the directory of its own executable as the
+// standard descriptors open, the end with the program that started it
+// through a command, the directory of its own executable as the
 // current directory, the platform made, the body run on a console, the
 // platform given back on every way out, and an exception that escapes
 // reported in one line.
 #pragma once
+
+#include <signal.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "console/run_program.h"
+#include "console/system/keys_back.h"
 #include "console/system/own_directory.h"
 #include "console/system/standard_descriptors.h"
 
@@ -34,6 +38,7 @@ template <typename MakePlatform>
 int runNativeProgram(MakePlatform makePlatform, const console::ProgramInfo& info,
                      const std::function<void(console::Console&)>& body) {
   openStandardDescriptors();
+  if (!endWithStarter()) return 128 + SIGHUP;
   // The game's files lie beside its executable, wherever it is started from.
   if (const int err = enterOwnDirectory(); err != 0) {
     std::fprintf(stderr, "%s: ohjelman hakemistoon ei päästä: %s\n", programName(),

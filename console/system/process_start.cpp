@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -20,102 +23,117 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
   return out;
 }
 
-// The attributes and file actions of one start, given back on every way out.
-class Spawn {
- public:
-  Spawn() {
-    attrOk_ = posix_spawnattr_init(&attr_) == 0;
-    actionsOk_ = posix_spawn_file_actions_init(&actions_) == 0;
-  }
-  ~Spawn() {
-    if (attrOk_) posix_spawnattr_destroy(&attr_);
-    if (actionsOk_) posix_spawn_file_actions_destroy(&actions_);
-  }
-  Spawn(const Spawn&) = delete;
-  Spawn& operator=(const Spawn&) = delete;
-
-  // 0, or the errno of the first step that failed.
-  int prepare(const ProcessStart& start) {
-    if (!attrOk_ || !actionsOk_) return ENOMEM;
-    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
-    sigset_t all, none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    if (const int err = posix_spawnattr_setsigdefault(&attr_, &all)) return err;
-    if (const int err = posix_spawnattr_setsigmask(&attr_, &none)) return err;
-    const ProcessStart::Group group =
-        start.terminal.empty() ? start.group : ProcessStart::Group::OwnSession;
-    switch (group) {
-      case ProcessStart::Group::Inherited: break;
-      case ProcessStart::Group::OwnGroup:
-        flags |= POSIX_SPAWN_SETPGROUP;
-        if (const int err = posix_spawnattr_setpgroup(&attr_, 0)) return err;
-        break;
-      case ProcessStart::Group::OwnSession: flags |= POSIX_SPAWN_SETSID; break;
-    }
-    if (const int err = posix_spawnattr_setflags(&attr_, flags)) return err;
-    if (const int err = start.terminal.empty() ? moveStandard(start) : openTerminal(start)) {
-      return err;
-    }
-    // A descriptor put onto its own number loses its close-on-exec flag.
-    for (const int fd : start.keepOpen) {
-      if (const int err = posix_spawn_file_actions_adddup2(&actions_, fd, fd)) return err;
-    }
-    if (start.closeOthers) {
-      if (!start.keepOpen.empty()) return EINVAL;
-      if (const int err = posix_spawn_file_actions_addclosefrom_np(&actions_, 3)) return err;
-    }
-    return 0;
-  }
-
-  const posix_spawnattr_t* attr() const { return &attr_; }
-  const posix_spawn_file_actions_t* actions() const { return &actions_; }
-
- private:
-  int moveStandard(const ProcessStart& start) {
-    const int moves[][2] = {{start.stdinFd, 0}, {start.stdoutFd, 1}, {start.stderrFd, 2}};
-    for (const auto& [fd, target] : moves) {
-      if (fd < 0 || fd == target) continue;
-      if (const int err = posix_spawn_file_actions_adddup2(&actions_, fd, target)) return err;
-    }
-    return 0;
-  }
-
-  // The C library makes the new session before it runs the file actions,
-  // so the terminal, opened without O_NOCTTY by the session's leader, which
-  // has none yet, becomes its controlling terminal.
-  int openTerminal(const ProcessStart& start) {
-    const char* path = start.terminal.c_str();
-    if (const int err = posix_spawn_file_actions_addopen(&actions_, 0, path, O_RDWR, 0)) {
-      return err;
-    }
-    for (const int target : {1, 2}) {
-      if (const int err = posix_spawn_file_actions_adddup2(&actions_, 0, target)) return err;
-    }
-    return 0;
-  }
-
-  posix_spawnattr_t attr_{};
-  posix_spawn_file_actions_t actions_{};
-  bool attrOk_ = false;
-  bool actionsOk_ = false;
+// Everything the child does between the fork and the exec, worked out
+// before the fork: the child makes system calls only, on memory it shares
+// with this process, where another thread may hold the allocator's lock.
+struct ChildSteps {
+  const char* program = nullptr;
+  char* const* argv = nullptr;
+  char* const* envp = nullptr;
+  ProcessStart::Group group = ProcessStart::Group::Inherited;
+  const char* terminal = nullptr;  // nullptr: the moves below instead
+  int moves[3][2] = {{-1, 0}, {-1, 1}, {-1, 2}};
+  const int* keep = nullptr;
+  std::size_t keepCount = 0;
+  bool closeOthers = false;
+  pid_t starter = -1;  // this process, whose end is the child's hang-up
+  // The errno of the step that failed, written by the child.
+  volatile int error = 0;
 };
+
+[[noreturn]] void fail(ChildSteps& steps) {
+  steps.error = errno;
+  _exit(127);
+}
+
+void closeAbove(int first) {
+  if (close_range(static_cast<unsigned>(first), ~0U, 0) == 0) return;
+  rlimit limit{};
+  const rlim_t end = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+  for (rlim_t fd = static_cast<rlim_t>(first); fd < end; ++fd) close(static_cast<int>(fd));
+}
+
+// Runs in the child until its exec: the signals a program expects to start
+// with (default dispositions; none blocked, which comes last, when nothing
+// of this program's handlers is left), a group or session of its own, its
+// descriptors, and a hang-up when the thread that started it ends.
+[[noreturn]] void runSteps(ChildSteps& steps) {
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &byDefault, nullptr);
+  }
+  const ProcessStart::Group group = steps.terminal ? ProcessStart::Group::OwnSession : steps.group;
+  if (group == ProcessStart::Group::OwnSession && setsid() < 0) fail(steps);
+  if (group == ProcessStart::Group::OwnGroup && setpgid(0, 0) != 0) fail(steps);
+  // The starter may have ended before the hang-up was asked for.
+  if (prctl(PR_SET_PDEATHSIG, SIGHUP) != 0) fail(steps);
+  if (getppid() != steps.starter) _exit(128 + SIGHUP);
+  if (steps.terminal) {
+    // A session's leader, which has no controlling terminal yet, opens the
+    // terminal without O_NOCTTY, so it becomes its controlling terminal.
+    const int fd = open(steps.terminal, O_RDWR);
+    if (fd < 0) fail(steps);
+    for (const int target : {0, 1, 2}) {
+      if (fd != target && dup2(fd, target) < 0) fail(steps);
+    }
+    if (fd > 2) close(fd);
+  } else {
+    for (const auto& [fd, target] : steps.moves) {
+      if (fd >= 0 && fd != target && dup2(fd, target) < 0) fail(steps);
+    }
+  }
+  for (std::size_t i = 0; i < steps.keepCount; ++i) {
+    if (fcntl(steps.keep[i], F_SETFD, 0) != 0) fail(steps);
+  }
+  if (steps.closeOthers) closeAbove(3);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execve(steps.program, steps.argv, steps.envp);
+  fail(steps);
+}
 
 }  // namespace
 
 StartedProcess startProcess(const ProcessStart& start) {
-  Spawn spawn;
-  if (const int err = spawn.prepare(start)) return {-1, err};
+  if (start.closeOthers && !start.keepOpen.empty()) return {-1, EINVAL};
   std::vector<std::string> args = start.args;
   std::vector<std::string> env = start.env;
   if (args.empty()) args.push_back(start.program);
   const std::vector<char*> argv = pointers(args);
   const std::vector<char*> envp = pointers(env);
-  pid_t pid = -1;
-  // The C library's spawn waits for the exec and reports its failure here.
-  const int err = posix_spawn(&pid, start.program.c_str(), spawn.actions(), spawn.attr(),
-                              argv.data(), envp.data());
-  if (err != 0) return {-1, err};
+  ChildSteps steps;
+  steps.program = start.program.c_str();
+  steps.argv = argv.data();
+  steps.envp = envp.data();
+  steps.group = start.group;
+  steps.terminal = start.terminal.empty() ? nullptr : start.terminal.c_str();
+  steps.moves[0][0] = start.stdinFd;
+  steps.moves[1][0] = start.stdoutFd;
+  steps.moves[2][0] = start.stderrFd;
+  steps.keep = start.keepOpen.data();
+  steps.keepCount = start.keepOpen.size();
+  steps.closeOthers = start.closeOthers;
+  steps.starter = getpid();
+  // No handler of this program runs in the child, which shares its memory:
+  // every signal waits until the child has made its exec, or has put the
+  // default dispositions in place.
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  // This thread waits until the child's exec, which reports its failure in
+  // the memory they share.
+  const pid_t pid = vfork();
+  if (pid == 0) runSteps(steps);
+  const int forkError = errno;
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (pid < 0) return {-1, forkError};
+  if (const int err = steps.error; err != 0) {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return {-1, err};
+  }
   return {pid, 0};
 }
 

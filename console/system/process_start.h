@@ -1,8 +1,10 @@
 // Starting another program as a child process, the one way every part of
-// the program does it: posix_spawn, so that nothing runs between the fork
-// and the exec (the audio thread may hold the allocator's lock), with the
-// child's signals as a program expects to start (default dispositions, none
-// blocked) whatever this program has made of its own.
+// the program does it: vfork and exec with nothing but system calls between
+// them (the audio thread may hold the allocator's lock), with the child's
+// signals as a program expects to start (default dispositions, none
+// blocked) whatever this program has made of its own, and a hang-up for the
+// child when the thread that started it ends, however it ends (killed
+// outright too), so that no child goes on without its starter.
 #pragma once
 
 #include <sys/types.h>

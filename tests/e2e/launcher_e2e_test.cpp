@@ -2,6 +2,7 @@
 // (tmux): the intro, the rules, the menu and the game program it starts, the
 // credits it leaves behind, and the files it may find missing.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -158,6 +159,29 @@ TEST_F(LauncherTerminal, WhatTheAnimationLeftRunningEndsWithIt) {
   EXPECT_TRUE(grilli::test::processEnds(sleeper, 2)) << "the animation's job outlived it";
   session_->keys({"x"});
   ASSERT_TRUE(waitFor(kMenu)) << joined(session_->screen());
+}
+
+// The launcher killed outright while its animation plays takes the
+// animation along: nothing goes on drawing over the shell or reading its
+// keys.
+TEST_F(LauncherTerminal, TheAnimationEndsWithALauncherKilledOutright) {
+  start(kGameDir + "/launcher");
+  ASSERT_TRUE(waitFor(kIntro, 5)) << joined(session_->screen());
+  pid_t launcher = 0, player = 0;
+  for (const pid_t p : grilli::test::processesMarked("GRILLI_E2E_MARK=" + dir_.string())) {
+    std::error_code error;
+    const std::string exe =
+        fs::read_symlink("/proc/" + std::to_string(p) + "/exe", error).filename().string();
+    if (exe == "launcher") launcher = p;
+    if (exe == "play") player = p;
+  }
+  ASSERT_GT(launcher, 0);
+  ASSERT_GT(player, 0);
+  const auto killed = Clock::now();
+  kill(launcher, SIGKILL);
+  EXPECT_TRUE(grilli::test::processEnds(player, 2)) << "the animation outlived the launcher";
+  EXPECT_LT(secondsSince(killed), 1.0);
+  EXPECT_EQ(exitStatus(), 128 + SIGKILL);
 }
 
 TEST_F(LauncherTerminal, ThePlayerAloneReportsAMissingFileInOneLine) {

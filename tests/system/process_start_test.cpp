@@ -13,11 +13,13 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "console/system/standard_descriptors.h"
 #include "tests/support/forked_child.h"
+#include "tests/support/processes.h"
 
 namespace {
 
@@ -235,6 +237,26 @@ TEST(ProcessStart, ATerminalBecomesTheChildsControllingTerminal) {
   EXPECT_EQ(tcgetsid(master), child.pid);
   endChild(child.pid);
   close(master);
+}
+
+// A child does not outlive the program that started it, also one killed
+// outright: it gets the hang-up at once.
+TEST(ProcessStart, TheChildGetsAHangUpWhenItsStarterEnds) {
+  Pipe ids;
+  const auto starter = grilli::test::runInChild([&] {
+    const sys::StartedProcess child = sys::startProcess(shell("exec sleep 30"));
+    const std::string id = std::to_string(child.pid) + "\n";
+    if (child.pid <= 0 || write(ids.fds[1], id.data(), id.size()) < 0) return 2;
+    raise(SIGKILL);
+    return 3;
+  });
+  EXPECT_EQ(starter, grilli::test::killedBy(SIGKILL));
+  ids.closeWrite();
+  const pid_t child = static_cast<pid_t>(std::atoi(readAll(ids.fds[0]).c_str()));
+  ASSERT_GT(child, 0);
+  grilli::test::ProcessReaper reaper;
+  reaper.process(child);
+  EXPECT_TRUE(grilli::test::processEnds(child, 2)) << "the child outlived its starter";
 }
 
 TEST(ProcessStart, AFileThatCannotRunIsAnErrorAndNoChild) {

@@ -2,6 +2,7 @@
 // the path search, child processes, the keys a child hands back.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -368,6 +369,38 @@ TEST(KeysBack, AFullPipeOrAStarterThatHasGoneCostsTheChildNothing) {
         },
         5);
     EXPECT_EQ(end, grilli::test::exitedWith(0));
+  }
+}
+
+// A program started by a command of the game's ends with its starter: a
+// hang-up comes when its parent ends, and it does not run at all when the
+// starter has gone already. One the player started asks for nothing.
+TEST(KeysBack, AProgramOfACommandEndsWithItsStarter) {
+  struct Case {
+    const char* what;
+    bool named, starterThere;
+    int status;  // 1: runs with the hang-up asked for, 2: does not run, 3: runs as it was
+  };
+  for (const Case c :
+       {Case{"the starter there", true, true, 1}, Case{"the starter gone", true, false, 2},
+        Case{"started by the player", false, true, 3}}) {
+    const auto end = grilli::test::runInChild([c] {
+      unsetenv(sys::kKeysBackVariable);
+      int fds[2];
+      if (pipe(fds) != 0) return 9;
+      struct stat st {};
+      fstat(fds[1], &st);
+      if (!c.starterThere) close(fds[0]);
+      if (c.named) {
+        setenv(sys::kKeysBackVariable,
+               (std::to_string(fds[1]) + ":" + std::to_string(st.st_ino)).c_str(), 1);
+      }
+      if (!sys::endWithStarter()) return 2;
+      int signal = 0;
+      prctl(PR_GET_PDEATHSIG, &signal);
+      return signal == SIGHUP ? 1 : signal == 0 ? 3 : 8;
+    });
+    EXPECT_EQ(end, grilli::test::exitedWith(c.status)) << c.what;
   }
 }
 
