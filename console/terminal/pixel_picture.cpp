@@ -8,7 +8,7 @@
 #include "console/system/write_all.h"
 #include "console/terminal/picture_cells.h"
 #include "console/terminal/picture_image.h"
-#include "console/terminal/terminal_session.h"
+#include "console/terminal/terminal_description.h"
 
 namespace terminal {
 

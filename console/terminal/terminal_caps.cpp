@@ -223,14 +223,14 @@ TerminalCaps detectCaps(const TerminalHints& hints, const std::optional<Terminal
   // screen passes no 24-bit colour on, whatever the terminal around it
   // takes; tmux does. The 16 colours need 16 colour numbers of the
   // description to stand for them.
-  if (hints.terminfoDirectColor ||
-      (trueColorClaimed && !hints.insideScreen && hints.terminfoColors >= 16)) {
-    caps.colors = ColorDepth::TrueColor;
-  } else if (hints.terminfoColors >= 256) {
-    caps.colors = ColorDepth::Colors256;
+  if (hints.terminfoColors >= 256) {
+    caps.indexedColors = ColorDepth::Colors256;
   } else if (hints.terminfoColors >= 16) {
-    caps.colors = ColorDepth::Colors16;
+    caps.indexedColors = ColorDepth::Colors16;
   }
+  const bool trueColor = hints.terminfoDirectColor ||
+                         (trueColorClaimed && !hints.insideScreen && hints.terminfoColors >= 16);
+  caps.colors = trueColor ? ColorDepth::TrueColor : caps.indexedColors;
 
   if (const auto forced = forcedProtocol(hints.graphics)) {
     caps.picture = *forced;

@@ -76,6 +76,9 @@ bool answerComplete(std::string_view bytes);
 
 struct TerminalCaps {
   ColorDepth colors = ColorDepth::Colors8;
+  // The colours where 24-bit colour needs a description of the program's
+  // own and none can be made: the description's own colour numbers.
+  ColorDepth indexedColors = ColorDepth::Colors8;
   PictureProtocol picture = PictureProtocol::Blocks;
 };
 

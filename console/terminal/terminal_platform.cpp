@@ -15,6 +15,7 @@
 #include "console/terminal/graphics_view.h"
 #include "console/terminal/key_tables.h"
 #include "console/terminal/terminal_caps.h"
+#include "console/terminal/terminal_description.h"
 #include "console/terminal/terminal_query.h"
 
 // curses defines bell as a function of its own; the name is wanted as the
@@ -23,15 +24,14 @@
 
 namespace terminal {
 
-TerminalPlatform::TerminalPlatform()
-    : latest_(std::make_unique<console::Screen>()), shown_(std::make_unique<console::Screen>()) {
+TerminalPlatform::TerminalPlatform() {
   // Only the character type: number formatting stays the program's own.
   std::setlocale(LC_CTYPE, "");
   // The device opens on the speaker's own thread when a tone first comes:
   // the program starts without waiting for it.
   speaker_ = std::make_unique<audio::SpeakerWorker>([] { return sys::monotonicSeconds(); });
   startTerminal();
-  const bool utf8 = session_->utf8();
+  const bool utf8 = session_->screen().utf8();
   renderer_.emplace(GlyphTable([utf8](char32_t cp) { return utf8 || localeCanEncode(cp); }));
   takeShape();
 }
@@ -49,9 +49,12 @@ void TerminalPlatform::startTerminal() {
       answers = parseAnswers(*bytes);
     }
   }
-  session_ = std::make_unique<TerminalSession>(signals(), hints);
+  // What the terminal can do, decided once from the environment, its
+  // description and its answers.
+  const TerminalHints described = readDescription(hints);
+  const TerminalCaps caps = detectCaps(described, answers);
+  session_ = std::make_unique<TerminalSession>(signals(), described, caps);
   keys_ = setUpKeyTables();
-  const TerminalCaps caps = detectCaps(session_->hints(), answers);
   picture_.emplace(caps.picture, answers ? answers->cell : CellSize{});
   // The programs this one starts (the game after the launcher, the
   // animation player) show the picture the same way without asking again.
@@ -64,7 +67,7 @@ void TerminalPlatform::startTerminal() {
 }
 
 void TerminalPlatform::takeShape() {
-  renderer_->setShape(session_->shape());
+  renderer_->setShape(session_->screen().shape());
   session_->setRestoreRow(renderer_->rowBelow());
 }
 
@@ -85,48 +88,63 @@ void TerminalPlatform::paint(const TextPaint& p) {
 }
 
 void TerminalPlatform::draw() {
-  if (!session_->holding() || state_ == Shown::Nothing) return;
-  const console::Screen& s = *latest_;
+  if (!session_->holding() || !shown_.anyFrame()) return;
+  const console::Screen& s = shown_.latest();
   if (s.mode == console::ScreenMode::Text && !renderer_->fits()) {
-    if (state_ != Shown::Notice) {
-      picture_->remove();
-      paint(renderer_->paintNotice());
-      session_->setCursor(false);
-      refresh();
-      state_ = Shown::Notice;
-    }
+    drawNotice();
     return;
   }
   const bool pictureKept =
-      picture_->shown() && state_ == Shown::Frame && console::sameVisibleScreen(s, *shown_);
+      picture_->shown() && shown_.showsFrame() && console::sameVisibleScreen(s, shown_.drawn());
   if (pictureKept) return;
   const bool pixelsLeft = picture_->remove();
-  const bool full = state_ != Shown::Frame || shown_->mode != s.mode || pixelsLeft;
+  const bool whole = !shown_.showsFrame() || shown_.drawn().mode != s.mode || pixelsLeft;
   if (s.mode == console::ScreenMode::Text) {
-    const TextPaint p = renderer_->paintText(s, full ? nullptr : shown_.get());
-    paint(p);
-    wmove(stdscr, p.cursorRow, p.cursorCol);
-    session_->setCursor(p.cursorVisible);
+    drawText(s, whole);
   } else {
-    if (full) {
-      werase(stdscr);
-      clearok(curscr, TRUE);
-    }
-    const TerminalShape shape = renderer_->shape();
-    const bool image = s.mode == console::ScreenMode::Graphics320x200 && picture_->available() &&
-                       renderer_->fits();
-    drawGraphics(s, {shape.rows, shape.cols, shape.colors,
-                     static_cast<short>(shape.colorPairs ? kBlackPair : 0), !image});
-    session_->setCursor(false);
-    if (image) {
-      // The image goes over the black cells once they are out.
-      refresh();
-      picture_->show(s, renderer_->top(), renderer_->left(), shape.rows);
-    }
+    drawPicture(s, whole);
   }
   refresh();
-  *shown_ = s;
-  state_ = Shown::Frame;
+  shown_.drewLatest();
+}
+
+void TerminalPlatform::drawNotice() {
+  if (shown_.showsNotice()) return;
+  picture_->remove();
+  paint(renderer_->paintNotice());
+  session_->screen().setCursor(false);
+  refresh();
+  shown_.drewNotice();
+}
+
+void TerminalPlatform::drawText(const console::Screen& s, bool whole) {
+  const TextPaint p = renderer_->paintText(s, whole ? nullptr : &shown_.drawn());
+  paint(p);
+  wmove(stdscr, p.cursorRow, p.cursorCol);
+  session_->screen().setCursor(p.cursorVisible);
+}
+
+void TerminalPlatform::drawPicture(const console::Screen& s, bool whole) {
+  if (whole) {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+  }
+  const TerminalShape shape = renderer_->shape();
+  const bool image =
+      s.mode == console::ScreenMode::Graphics320x200 && picture_->available() && renderer_->fits();
+  drawGraphics(s, {shape.rows, shape.cols, shape.colors,
+                   static_cast<short>(shape.colorPairs ? kBlackPair : 0), !image});
+  session_->screen().setCursor(false);
+  if (image) {
+    // The image goes over the black cells once they are out.
+    refresh();
+    picture_->show(s, renderer_->top(), renderer_->left(), shape.rows);
+  }
+}
+
+void TerminalPlatform::redrawAll() {
+  shown_.disturbed();
+  draw();
 }
 
 void TerminalPlatform::removePicture() {
@@ -135,17 +153,11 @@ void TerminalPlatform::removePicture() {
   werase(stdscr);
   clearok(curscr, TRUE);
   refresh();
-  if (state_ == Shown::Frame) state_ = Shown::Stale;
+  shown_.disturbed();
 }
 
 void TerminalPlatform::present(const console::Screen& screen) {
-  if ((state_ == Shown::Frame || state_ == Shown::Notice) &&
-      console::sameVisibleScreen(screen, *latest_)) {
-    return;
-  }
-  *latest_ = screen;
-  if (state_ == Shown::Nothing) state_ = Shown::Stale;
-  draw();
+  if (shown_.present(screen)) draw();
 }
 
 void TerminalPlatform::followSignals() {
@@ -153,11 +165,9 @@ void TerminalPlatform::followSignals() {
   // and the shell may have changed it since.
   const bool continued = signals().takeContinued() && session_->holding();
   if (continued) session_->resumeMode();
-  const bool resized = signals().takeResize() && session_->followSize();
+  const bool resized = signals().takeResize() && session_->screen().followSize();
   if (resized) takeShape();
-  if (!continued && !resized) return;
-  if (state_ != Shown::Nothing) state_ = Shown::Stale;
-  draw();
+  if (continued || resized) redrawAll();
 }
 
 void TerminalPlatform::drain(std::vector<console::Key>& keys) {
@@ -166,15 +176,15 @@ void TerminalPlatform::drain(std::vector<console::Key>& keys) {
   // not UTF-8, where the assembler drops that byte alone.
   moreToRead_ = true;
   for (std::size_t n = 0; n < console::kTypeAheadKeys; ++n) {
-    const int r = wgetch(session_->input());
+    const int r = wgetch(session_->screen().input());
     if (r == ERR) {
       moreToRead_ = false;
       break;
     }
     if (r == KEY_RESIZE) {
-      if (session_->followSize()) {
+      if (session_->screen().followSize()) {
         takeShape();
-        if (state_ != Shown::Nothing) state_ = Shown::Stale;
+        shown_.disturbed();
       }
       draw();
       continue;
@@ -232,9 +242,8 @@ sys::WaitHooks TerminalPlatform::heldWait() {
 void TerminalPlatform::takeBack() {
   session_->takeBack();
   takeShape();
-  if (state_ != Shown::Nothing) {
-    state_ = Shown::Stale;
-    draw();
+  if (shown_.anyFrame()) {
+    redrawAll();
   } else {
     refresh();
   }
@@ -242,7 +251,7 @@ void TerminalPlatform::takeBack() {
 
 void TerminalPlatform::lendToCommand() {
   removePicture();
-  session_->lend(renderer_->cursorRow(*latest_), renderer_->cursorCol(*latest_));
+  session_->lend(renderer_->cursorRow(shown_.latest()), renderer_->cursorCol(shown_.latest()));
 }
 
 sys::WaitHooks TerminalPlatform::commandWait() {
@@ -275,7 +284,7 @@ void TerminalPlatform::close() {
   removePicture();
   // The shell's prompt comes below what the program left on the screen, so
   // nothing of it scrolls away (the credits keep rows 1 to 12).
-  session_->close(renderer_->rowBelowLastUse(*latest_));
+  session_->close(renderer_->rowBelowLastUse(shown_.latest()));
   // The last tone sounds to its end, as the PC's speaker went on after the
   // program (but no siren holds the prompt back for long).
   speaker_->drain(3.0);

@@ -15,6 +15,7 @@
 #include "console/terminal/key_translator.h"
 #include "console/terminal/pixel_picture.h"
 #include "console/terminal/sequence_joiner.h"
+#include "console/terminal/shown_frame.h"
 #include "console/terminal/terminal_session.h"
 
 namespace terminal {
@@ -42,18 +43,19 @@ class TerminalPlatform final : public sys::NativePlatform {
   void bell() override;
 
  private:
-  // What the terminal shows of the latest frame.
-  enum class Shown {
-    Nothing,  // no frame has come yet
-    Stale,    // not what the latest frame shows: the next draw is a full one
-    Frame,    // exactly *shown_
-    Notice,   // the notice that the terminal is too small
-  };
-
   // Asks the terminal what it shows and starts curses on it.
   void startTerminal();
   void takeShape();
+  // Brings the terminal up to the latest frame, in one of four ways: the
+  // notice where a text screen does not fit, nothing where the picture
+  // shown is still the frame's, else the text screen or the picture, in
+  // full where the terminal owes it.
   void draw();
+  void drawNotice();
+  void drawText(const console::Screen& s, bool whole);
+  void drawPicture(const console::Screen& s, bool whole);
+  // What the terminal shows is no longer what was drawn: all again.
+  void redrawAll();
   // Takes the picture's image away before the terminal shows anything else.
   void removePicture();
   void paint(const TextPaint& paint);
@@ -98,9 +100,7 @@ class TerminalPlatform final : public sys::NativePlatform {
   std::optional<FrameRenderer> renderer_;
   std::optional<PixelPicture> picture_;
 
-  std::unique_ptr<console::Screen> latest_;
-  std::unique_ptr<console::Screen> shown_;
-  Shown state_ = Shown::Nothing;
+  ShownFrame shown_;
 };
 
 }  // namespace terminal

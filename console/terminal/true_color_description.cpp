@@ -1,5 +1,6 @@
 #include "console/terminal/true_color_description.h"
 
+#include <curses.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +74,19 @@ std::optional<CompiledDescription> CompiledDescription::compile(const std::strin
     return std::nullopt;
   }
   return compiled;
+}
+
+::screen* CompiledDescription::newTerm() const {
+  const char* before = std::getenv("TERMINFO");
+  const std::string saved = before ? before : "";
+  setenv("TERMINFO", dir_.c_str(), 1);
+  ::screen* term = newterm(kTrueColorTermName, stdout, stdin);
+  if (before) {
+    setenv("TERMINFO", saved.c_str(), 1);
+  } else {
+    unsetenv("TERMINFO");
+  }
+  return term;
 }
 
 CompiledDescription::CompiledDescription(CompiledDescription&& other) noexcept

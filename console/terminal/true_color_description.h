@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+// The curses type, declared here so that users do not get the curses
+// macros.
+struct screen;
+
 namespace terminal {
 
 // The name the description goes by.
@@ -24,6 +28,10 @@ class CompiledDescription {
  public:
   // Compiles `source` with tic; nothing when tic is missing or fails.
   static std::optional<CompiledDescription> compile(const std::string& source);
+  // curses started on the terminal with this description, or null. Only
+  // curses reads the directory, and only now: TERMINFO names it for that
+  // moment, and the programs started later get the environment as it was.
+  ::screen* newTerm() const;
   ~CompiledDescription();
   CompiledDescription(CompiledDescription&& other) noexcept;
   CompiledDescription& operator=(CompiledDescription&& other) noexcept;

@@ -120,26 +120,31 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string(kXtermPlain), PictureProtocol::Blocks}),
     [](const testing::TestParamInfo<ProtocolCase>& c) { return std::string(c.param.what); });
 
+// The colours, and those of the description's own numbers, which are what
+// is left where 24-bit colour needs a description of the program's own that
+// cannot be made.
 TEST(ColourDepth, TrueColourWhereClaimedOrDescribed) {
+  using enum ColorDepth;
   struct Case {
     const char* colorTerm;
     int colors;
     bool direct;
     bool screen;
     ColorDepth want;
+    ColorDepth indexed;
   };
   for (const Case c : {
-           Case{"truecolor", 256, false, false, ColorDepth::TrueColor},
-           Case{"24BIT", 256, false, false, ColorDepth::TrueColor},
-           Case{"truecolor", 16, false, false, ColorDepth::TrueColor},
-           Case{"", 16777216, true, false, ColorDepth::TrueColor},
-           Case{"", 256, false, false, ColorDepth::Colors256},
-           Case{"yes", 256, false, false, ColorDepth::Colors256},
-           Case{"truecolor", 256, false, true, ColorDepth::Colors256},  // screen
-           Case{"truecolor", 8, false, false, ColorDepth::Colors8},     // too few numbers
-           Case{"", 16, false, false, ColorDepth::Colors16},
-           Case{"", 8, false, false, ColorDepth::Colors8},
-           Case{"", 0, false, false, ColorDepth::Colors8},
+           Case{"truecolor", 256, false, false, TrueColor, Colors256},
+           Case{"24BIT", 256, false, false, TrueColor, Colors256},
+           Case{"truecolor", 16, false, false, TrueColor, Colors16},
+           Case{"", 16777216, true, false, TrueColor, Colors256},
+           Case{"", 256, false, false, Colors256, Colors256},
+           Case{"yes", 256, false, false, Colors256, Colors256},
+           Case{"truecolor", 256, false, true, Colors256, Colors256},  // screen
+           Case{"truecolor", 8, false, false, Colors8, Colors8},       // too few numbers
+           Case{"", 16, false, false, Colors16, Colors16},
+           Case{"", 8, false, false, Colors8, Colors8},
+           Case{"", 0, false, false, Colors8, Colors8},
        }) {
     TerminalHints h;
     h.term = "xterm";
@@ -148,7 +153,9 @@ TEST(ColourDepth, TrueColourWhereClaimedOrDescribed) {
     h.terminfoDirectColor = c.direct;
     h.insideScreen = c.screen;
     SCOPED_TRACE(std::string(c.colorTerm) + " " + std::to_string(c.colors));
-    EXPECT_EQ(terminal::detectCaps(h, std::nullopt).colors, c.want);
+    const terminal::TerminalCaps caps = terminal::detectCaps(h, std::nullopt);
+    EXPECT_EQ(caps.colors, c.want);
+    EXPECT_EQ(caps.indexedColors, c.indexed);
   }
 }
 
