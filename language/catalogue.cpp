@@ -25,6 +25,8 @@ std::string_view tr(std::string_view source) { return lookUp(selectedCatalogue()
 
 std::string_view tr(const InContext& text) { return lookUp(selectedCatalogue(), text); }
 
+std::string utf8(std::string_view source) { return cp437::toUtf8(tr(source)); }
+
 std::string format(std::string_view pattern, std::initializer_list<std::string_view> args) {
   std::string out;
   const auto* arg = args.begin();

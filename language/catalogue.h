@@ -17,6 +17,10 @@ namespace language {
 std::string_view tr(std::string_view source);
 std::string_view tr(const InContext& text);
 
+// The text in the chosen language in UTF-8, for what is shown beside the
+// PC's screen: standard error, the title of a window.
+std::string utf8(std::string_view source);
+
 // A pattern with "%s" in it (a translated sentence with a setting in the
 // middle) with each "%s" replaced by the next argument in turn.
 std::string format(std::string_view pattern, std::initializer_list<std::string_view> args);

@@ -2,12 +2,19 @@
 """Writes the compiled-in catalogues of the game's translations.
 
     language/make_catalogues.py PO_DIR OUTPUT.cpp
+    language/make_catalogues.py --shell SOURCE PO_DIR OUTPUT.sh
 
 Reads PO_DIR/LINGUAS (one language code a line, # comments) and each
 PO_DIR/<code>.po, and writes a C++ source with one sorted table per language
 for language/catalogue_table.h. Every text stays a UTF-8 literal, which the
 compiler turns into code page 437 as it turns the source's own texts, so a
 translation with a character that the code page lacks stops the build.
+
+With --shell it writes instead the body of two shell functions for the
+script SOURCE (its path in the sources, as the .po files' references name
+it): `knownLanguage CODE`, true for every language the build has, and
+`translation CODE TEXT`, which sets `text` to TEXT in that language, or to
+TEXT itself; only the texts of SOURCE go in.
 
 As msgfmt does, the header, fuzzy entries, obsolete entries and entries
 without a translation are left out: such a text shows in Finnish.
@@ -67,18 +74,19 @@ def unquote(text, where):
 def parse(path):
     """Every entry of a .po or .pot file but the obsolete ones, in order: dicts
     with msgctxt (or None), msgid, msgstr and fuzzy."""
-    result, current, field, fuzzy = [], {}, None, False
+    result, current, field, fuzzy, references = [], {}, None, False, []
 
     def finish():
-        nonlocal current, field, fuzzy
+        nonlocal current, field, fuzzy, references
         if current:
             if "msgid_plural" in current:
                 raise PoError(f"{path}: plural forms are not used by the game")
             if "msgid" not in current or "msgstr" not in current:
                 raise PoError(f"{path}: an entry without msgid or msgstr")
             result.append({"msgctxt": current.get("msgctxt"), "msgid": current["msgid"],
-                           "msgstr": current["msgstr"], "fuzzy": fuzzy})
-        current, field, fuzzy = {}, None, False
+                           "msgstr": current["msgstr"], "fuzzy": fuzzy,
+                           "references": references})
+        current, field, fuzzy, references = {}, None, False, []
 
     lines = path.read_text(encoding="utf-8").splitlines()
     for number, raw in enumerate(lines, 1):
@@ -94,6 +102,9 @@ def parse(path):
                 finish()
             if line.startswith("#,"):
                 fuzzy = fuzzy or "fuzzy" in [f.strip() for f in line[2:].split(",")]
+            elif line.startswith("#:"):
+                references = references + [r.rsplit(":", 1)[0] if r[-1:].isdigit() else r
+                                           for r in line[2:].split()]
         elif line.startswith('"'):
             if field is None:
                 raise PoError(f"{where}: a string outside an entry")
@@ -146,7 +157,41 @@ def languages(po_dir):
     return codes
 
 
+def shell_quoted(text):
+    return "'" + text.replace("'", "'\\''") + "'"
+
+
+def shell_functions(source, po_dir):
+    codes = languages(po_dir)
+    out = ["knownLanguage() {", "  case $1 in",
+           "    " + "|".join(["fi", *codes]) + ") return 0 ;;", "  esac", "  return 1", "}", "",
+           "translation() {", "  text=$2", "  case $1 in"]
+    for code in codes:
+        out.append(f"    {code})")
+        out.append("      case $2 in")
+        for e in parse(po_dir / f"{code}.po"):
+            if (e["msgid"] and e["msgstr"] and not e["fuzzy"] and e["msgctxt"] is None
+                    and source in e["references"]):
+                out.append(f"        {shell_quoted(e['msgid'])})")
+                out.append(f"          text={shell_quoted(e['msgstr'])} ;;")
+        out.append("      esac ;;")
+    out += ["  esac", "}"]
+    return "\n".join(out) + "\n"
+
+
+def write_if_changed(output, text):
+    if not output.exists() or output.read_text(encoding="utf-8") != text:
+        output.write_text(text, encoding="utf-8")
+
+
 def main(argv):
+    if len(argv) == 5 and argv[1] == "--shell":
+        try:
+            write_if_changed(Path(argv[4]), shell_functions(argv[2], Path(argv[3])))
+        except (PoError, OSError) as e:
+            print(f"make_catalogues.py: {e}", file=sys.stderr)
+            return 1
+        return 0
     if len(argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
@@ -184,9 +229,7 @@ def main(argv):
     out += ["}};", "", "}  // namespace", "",
             "std::span<const Catalogue> compiledCatalogues() { return kCatalogues; }", "",
             "}  // namespace language", ""]
-    text = "\n".join(out)
-    if not output.exists() or output.read_text(encoding="utf-8") != text:
-        output.write_text(text, encoding="utf-8")
+    write_if_changed(output, "\n".join(out))
     return 0
 
 

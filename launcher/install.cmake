@@ -58,6 +58,20 @@ set(GRILLI_SCREENSHOT_HEIGHT 400)
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/${GRILLI_INSTALL_NAME}.metainfo.xml.in
                ${CMAKE_CURRENT_BINARY_DIR}/${GRILLI_APPSTREAM_ID}.metainfo.xml @ONLY)
 
+# The command's own words in every language of po/, written into it (it is
+# made when the build is configured, so the .po files configure it again).
+set(command_texts ${CMAKE_CURRENT_BINARY_DIR}/command_texts.sh)
+execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/language/make_catalogues.py
+                        --shell launcher/${GRILLI_INSTALL_NAME}.sh.in ${GRILLI_PO_DIR}
+                        ${command_texts}
+                RESULT_VARIABLE texts_made)
+if(NOT texts_made EQUAL 0)
+  message(FATAL_ERROR "the command's texts could not be made from ${GRILLI_PO_DIR}")
+endif()
+file(READ ${command_texts} GRILLI_SHELL_TRANSLATIONS)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${GRILLI_PO_FILES}
+             ${PROJECT_SOURCE_DIR}/language/make_catalogues.py)
+
 # One layout: the command in `binDir` pointing at the programs in
 # `programDir`, and everything for the desktop, in install component
 # `component`; further arguments (EXCLUDE_FROM_ALL) go to every rule.

@@ -20,6 +20,7 @@
 #include "console/system/keys_back.h"
 #include "console/system/own_directory.h"
 #include "console/system/standard_descriptors.h"
+#include "language/catalogue.h"
 
 namespace sys {
 
@@ -41,8 +42,8 @@ int runNativeProgram(MakePlatform makePlatform, const console::ProgramInfo& info
   if (!endWithStarter()) return 128 + SIGHUP;
   // The game's files lie beside its executable, wherever it is started from.
   if (const int err = enterOwnDirectory(); err != 0) {
-    std::fprintf(stderr, "%s: ohjelman hakemistoon ei päästä: %s\n", programName(),
-                 std::strerror(err));
+    std::fprintf(stderr, "%s: %s: %s\n", programName(),
+                 language::utf8(MSG("ohjelman hakemistoon ei päästä")).c_str(), std::strerror(err));
     return kExitCannotStart;
   }
   decltype(makePlatform()) platform;
@@ -59,11 +60,12 @@ int runNativeProgram(MakePlatform makePlatform, const console::ProgramInfo& info
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {
-    failure = "tuntematon poikkeus";
+    failure = language::utf8(MSG("tuntematon poikkeus"));
   }
   platform->close();
   if (!failure.empty()) {
-    std::fprintf(stderr, "%s: sisäinen virhe: %s\n", programName(), failure.c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", programName(),
+                 language::utf8(MSG("sisäinen virhe")).c_str(), failure.c_str());
     return kExitInternalError;
   }
   return status;

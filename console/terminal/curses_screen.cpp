@@ -13,6 +13,7 @@
 #include "console/terminal/terminal_colors.h"
 #include "console/terminal/terminal_description.h"
 #include "console/terminal/true_color_description.h"
+#include "language/catalogue.h"
 
 // term.h defines these as macros over the terminal description; the names
 // are wanted as plain words here.
@@ -27,7 +28,7 @@ void CursesScreen::WindowDeleter::operator()(::_win_st* w) const { delwin(w); }
 CursesScreen::CursesScreen(const TerminalHints& hints, const TerminalCaps& caps)
     : depth_(caps.colors) {
   start(hints, caps);
-  if (!term_) throw std::runtime_error("päätettä ei saada käyttöön");
+  if (!term_) throw std::runtime_error(language::utf8(MSG("päätettä ei saada käyttöön")));
   set_term(term_.get());
   raw();  // Ctrl+C arrives as a key, in order with the others
   noecho();

@@ -4,16 +4,17 @@
 
 #include "console/cp437.h"
 #include "console/terminal/terminal_colors.h"
+#include "language/catalogue.h"
 
 namespace terminal {
 
 namespace {
 
-using namespace cp437::literals;
-
 // The notice shown instead of a garbled screen, in code page 437.
-constexpr auto kTooSmall = "Ikkuna on liian pieni pelille."_cp;
-constexpr auto kEnlarge = "Suurenna ikkuna vähintään 80 x 25 merkin kokoiseksi."_cp;
+// TRANSLATORS: shown in a terminal smaller than the game's 80 x 25 characters,
+// each wrapped at the terminal's width.
+constexpr std::string_view kTooSmall = MSG("Ikkuna on liian pieni pelille.");
+constexpr std::string_view kEnlarge = MSG("Suurenna ikkuna vähintään 80 x 25 merkin kokoiseksi.");
 
 }  // namespace
 
@@ -109,8 +110,10 @@ TextPaint FrameRenderer::paintText(const console::Screen& screen,
 TextPaint FrameRenderer::paintNotice() const {
   TextPaint paint;
   paint.clear = true;
-  std::vector<std::string> lines = wrapWords(kTooSmall.view(), shape_.cols);
-  for (std::string& l : wrapWords(kEnlarge.view(), shape_.cols)) lines.push_back(std::move(l));
+  std::vector<std::string> lines = wrapWords(language::tr(kTooSmall), shape_.cols);
+  for (std::string& l : wrapWords(language::tr(kEnlarge), shape_.cols)) {
+    lines.push_back(std::move(l));
+  }
   const int first = std::max(0, (shape_.rows - static_cast<int>(lines.size())) / 2);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int y = first + static_cast<int>(i);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "console/system/write_all.h"
+#include "language/catalogue.h"
 
 namespace terminal {
 
@@ -37,7 +38,7 @@ std::string withoutPadding(std::string_view s) {
 
 std::string termName() {
   const char* type = std::getenv("TERM");
-  return type ? type : "(TERM puuttuu)";
+  return type ? type : language::utf8(MSG("(TERM puuttuu)"));
 }
 
 }  // namespace
@@ -49,13 +50,14 @@ TerminalHints readDescription(TerminalHints hints) {
   use_tioctl(TRUE);
   int lookup = 0;
   if (setupterm(nullptr, STDOUT_FILENO, &lookup) != OK) {
-    throw std::runtime_error("päätteen tyyppiä ei tunneta: " + termName());
+    throw std::runtime_error(language::utf8(MSG("päätteen tyyppiä ei tunneta: ")) + termName());
   }
   // The screen is drawn by moving the cursor to each cell; a terminal that
   // cannot (TERM=dumb) would show nothing of it.
   if (capability("cup").empty()) {
     del_curterm(cur_term);
-    throw std::runtime_error("pääte ei osaa siirtää kohdistinta: " + termName());
+    throw std::runtime_error(language::utf8(MSG("pääte ei osaa siirtää kohdistinta: ")) +
+                             termName());
   }
   hints.terminfoColors = std::max(tigetnum("colors"), 0);
   // Direct colour: the RGB capability (a flag, a number or a string), or a

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "console/window/protocol.h"
+#include "language/catalogue.h"
 
 namespace window {
 
@@ -40,7 +41,9 @@ int windowFdFromEnvironment() {
 
 WindowPlatform::WindowPlatform(int fd) : channel_(fd) {
   if (!isSeqPacketSocket(fd)) {
-    throw std::runtime_error(std::string(kFdVariable) + " ei nimeä ikkunan yhteyttä");
+    // xgettext:c-format
+    throw std::runtime_error(
+        language::format(language::utf8(MSG("%s ei nimeä ikkunan yhteyttä")), {kFdVariable}));
   }
 }
 

@@ -1,7 +1,8 @@
 // A game program end to end in a real terminal (tmux), started far from its
 // own directory: its first screen, the credits it leaves behind after Esc,
-// a won game printed through a stand-in print queue and through CUPS, and keys
-// typed ahead through the day's animation.
+// a won game printed through a stand-in print queue and through CUPS, the
+// same in English from the launcher on, and keys typed ahead through the
+// day's animation.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -79,6 +80,52 @@ class GameTerminal : public ProgramTerminal {
                  TmuxSession::Options{80, 25, "/"});
   }
 };
+
+// GRILLI_LANGUAGE=en for the launcher: its animation, its rules and its
+// menu in English, then the level it starts, which inherits the choice, to
+// the win and the English report on the printer.
+TEST_F(GameTerminal, TheLauncherTheGameAndThePrinterInEnglish) {
+  startProgram("GRILLI_LANGUAGE=en PATH=" + shellQuote((dir_ / "bin").string()) + ":\"$PATH\" " +
+                   shellQuote(kGameDir + "/launcher"),
+               TmuxSession::Options{80, 25, "/"});
+  ASSERT_TRUE(waitFor("Good morning! Ossin Grillikoju opens its hatch."))
+      << joined(session_->screen());
+  ASSERT_TRUE(waitFor("At Ossin Grillikoju your task is to reach the magic limit of 1500mk."))
+      << joined(session_->screen());
+  session_->keys({"x"});
+  ASSERT_TRUE(waitFor("Go on, choose the difficulty level.")) << joined(session_->screen());
+  session_->keys({"1"});
+  ASSERT_TRUE(waitFor("Your choice")) << joined(session_->screen());
+  EXPECT_EQ(session_->row(12), "Dough in hand =  750                        3. Buy Ökä - Cola");
+  session_->keys({"8"});
+  ASSERT_TRUE(waitFor("Do you want to pay your debt? (y/n)?")) << joined(session_->screen());
+  session_->type("n");
+  session_->keys({"Enter"});
+  ASSERT_TRUE(waitFor("How much debt do you take??")) << joined(session_->screen());
+  session_->type("2000");
+  session_->keys({"Enter"});
+  ASSERT_TRUE(waitFor("Dough in the bank = -2000")) << joined(session_->screen());
+  session_->keys({"9"});
+  for (int i = 0; i < 100 && !waitFor("HOT DOG SALES MONITORING", 0.1); ++i) session_->keys({"x"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  session_->keys({"x"});
+  ASSERT_TRUE(waitFor("!-! CONGRATULATIONS !-!")) << joined(session_->screen());
+  session_->type("1");
+  session_->keys({"Enter"});
+  ASSERT_TRUE(waitFor("Make sure that your printer has power and paper!"))
+      << joined(session_->screen());
+  session_->keys({"x"});
+  ASSERT_TRUE(waitFor("EXIT=0")) << joined(session_->screen());
+  const std::string job = readFile(dir_ / "job");
+  EXPECT_EQ(job.rfind("\r\n  Ossin grillikoju v1.5\r\n  =-=-=-=-=-=-=-=-=-=-=\r\n\r\n", 0), 0u)
+      << job;
+  EXPECT_NE(job.find("\r\n  Ice left over                         = "), std::string::npos) << job;
+  EXPECT_NE(job.find("\r\n  Debt from the bank = -2000 mk\r\n"), std::string::npos) << job;
+  EXPECT_NE(job.find("\r\nSend feedback and other mail to the address : palaute@example.org\r\n"),
+            std::string::npos)
+      << job;
+  EXPECT_EQ(job.find("jäljelle"), std::string::npos) << job;
+}
 
 TEST_F(GameTerminal, EscAtTheFirstScreenLeavesTheCreditsWithThePromptBelow) {
   start("vaikea.PEL");

@@ -16,6 +16,8 @@ command=$tmp/usr/bin/ossin-grillikoju
 desktop-file-validate "$share/applications/ossin-grillikoju.desktop" || fail "desktop entry"
 grep -qx "Exec=\"$command\" --window" "$share/applications/ossin-grillikoju.desktop" ||
   fail "the desktop entry opens the window of this prefix's command"
+grep -qx "Exec=\"$command\" --window --language en" "$share/applications/ossin-grillikoju.desktop" ||
+  fail "the desktop entry has an action that plays in English"
 appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml >"$tmp/as.out" 2>&1 ||
   fail "metainfo: $(cat "$tmp/as.out")"
 [ "$(MANPATH=$share/man man -w ossin-grillikoju 2>&1)" = "$share/man/man6/ossin-grillikoju.6.gz" ] ||
@@ -30,7 +32,7 @@ xmllint --noout "$share/icons/hicolor/scalable/apps/ossin-grillikoju.svg" || fai
 # ---- the command line
 game=$share/ossin-grillikoju
 for program in launcher helppo.PEL keski.PEL vaikea.PEL window; do
-  printf '#!/bin/sh\nprintf "%%s|%%s|%%s\\n" "${0##*/}" "$*" "${GRILLI_GRAPHICS-}"\n%s\n' \
+  printf '#!/bin/sh\nprintf "%%s|%%s|%%s|%%s\\n" "${0##*/}" "$*" "${GRILLI_GRAPHICS-}" "${GRILLI_LANGUAGE-}"\n%s\n' \
     'exit "${STAND_IN_STATUS:-0}"' >"$game/$program"
   chmod +x "$game/$program"
 done
@@ -59,56 +61,76 @@ expectStarted() {  # expected-line description
   [ "$status" -eq 0 ] && [ "$out" = "$1" ] || fail "$2: wanted '$1', got '$out' (status $status)"
 }
 
-# Arguments | what starts: program|its arguments|GRILLI_GRAPHICS
-while IFS='|' read -r args program programArgs graphics; do
+# Arguments | what starts: program|its arguments|GRILLI_GRAPHICS|GRILLI_LANGUAGE
+while IFS='|' read -r args program programArgs graphics language; do
   # shellcheck disable=SC2086  # the table's words are meant to split
   runDetached $args
-  expectStarted "$program|$programArgs|$graphics" "ossin-grillikoju $args"
+  expectStarted "$program|$programArgs|$graphics|$language" "ossin-grillikoju $args"
 done <<'EOF'
---terminal|launcher||
---terminal --level keski|keski.PEL||
---level=vaikea --terminal --graphics blocks|vaikea.PEL||blocks
---graphics=sixel --terminal --terminal|launcher||sixel
---window|window|GAME/launcher|
---window --level helppo|window|GAME/helppo.PEL|
---graphics kitty|window|GAME/launcher|kitty
-|window|GAME/launcher|
+--terminal|launcher|||
+--terminal --level keski|keski.PEL|||
+--level=vaikea --terminal --graphics blocks|vaikea.PEL||blocks|
+--graphics=sixel --terminal --terminal|launcher||sixel|
+--window|window|GAME/launcher||
+--window --level helppo|window|GAME/helppo.PEL||
+--graphics kitty|window|GAME/launcher|kitty|
+|window|GAME/launcher||
+--terminal --language en|launcher|||en
+--language=fi --level keski --terminal|keski.PEL|||fi
+--window --language en|window|GAME/launcher||en
 EOF
 
 unset DISPLAY WAYLAND_DISPLAY
 q=$(printf '%q' "$command")
 runInTerminal "$q"
-expectStarted "launcher||" "in a terminal, the terminal"
+expectStarted "launcher|||" "in a terminal, the terminal"
 runInTerminal "$q --level keski >/dev/null"
-expectStarted "keski.PEL||" "output elsewhere, no display: the terminal it was started from"
+expectStarted "keski.PEL|||" "output elsewhere, no display: the terminal it was started from"
 runInTerminal "DISPLAY=:99 $q --level keski >$(printf '%q' "$tmp/shown")"
 out=$(shown "$tmp/shown")
-expectStarted "window|GAME/keski.PEL|" "output elsewhere with a display: the window"
+expectStarted "window|GAME/keski.PEL||" "output elsewhere with a display: the window"
 runInTerminal "DISPLAY=:99 $q --level keski </dev/null"
-expectStarted "window|GAME/keski.PEL|" "input elsewhere with a display: the window"
+expectStarted "window|GAME/keski.PEL||" "input elsewhere with a display: the window"
 # The host finds no display (the status the build gives it and the
 # command): the terminal after all; any other status of the host is the
 # game's own and ends the command.
 noDisplay=${GRILLI_WINDOW_NO_DISPLAY:?set by the build: the status of a window without a display}
 runInTerminal "STAND_IN_STATUS=$noDisplay DISPLAY=:99 $q --level keski >$(printf '%q' "$tmp/shown")"
-[ "$status" -eq "$noDisplay" ] && [ "$out" = "keski.PEL||" ] && [ "$(shown "$tmp/shown")" = "window|GAME/keski.PEL|" ] ||
+[ "$status" -eq "$noDisplay" ] && [ "$out" = "keski.PEL|||" ] && [ "$(shown "$tmp/shown")" = "window|GAME/keski.PEL||" ] ||
   fail "a window without a display falls back to the terminal: '$out', status $status"
 runInTerminal "STAND_IN_STATUS=1 DISPLAY=:99 $q </dev/null"
-[ "$status" -eq 1 ] && [ "$out" = "window|GAME/launcher|" ] ||
+[ "$status" -eq 1 ] && [ "$out" = "window|GAME/launcher||" ] ||
   fail "the window's other statuses end the command: '$out', status $status"
 
 mkdir "$tmp/elsewhere"
 ln -s "$command" "$tmp/elsewhere/peli"
 command=$tmp/elsewhere/peli runDetached --terminal
-expectStarted "launcher||" "through a link to the command"
+expectStarted "launcher|||" "through a link to the command"
 
 runDetached --version
 expectStarted "ossin-grillikoju 1.5" "--version"
 runDetached --help
 [ "$status" -eq 0 ] && [ -z "$err" ] || fail "--help: status $status, stderr '$err'"
-for text in "Käyttö: ossin-grillikoju" "Usage: ossin-grillikoju" "--graphics" "--level"; do
+for text in "Käyttö: ossin-grillikoju" "Usage: ossin-grillikoju" "--graphics" "--level" "--language"; do
   grep -qF -- "$text" <<<"$out" || fail "--help shows '$text'"
 done
+# With a language chosen, by the option or by the variable, only in that one.
+for chosen in "--language en --help" "--language=fi --help"; do
+  # shellcheck disable=SC2086
+  runDetached $chosen
+  case $chosen in *en*) want=Usage not=Käyttö ;; *) want=Käyttö not=Usage ;; esac
+  { [ "$status" -eq 0 ] && grep -q "^$want: ossin-grillikoju" <<<"$out" &&
+    ! grep -q "^$not:" <<<"$out"; } || fail "'$chosen' shows its language only: '$out'"
+done
+GRILLI_LANGUAGE=en runDetached --help
+{ grep -q "^Usage: ossin-grillikoju" <<<"$out" && ! grep -q "^Käyttö:" <<<"$out"; } ||
+  fail "GRILLI_LANGUAGE=en --help shows English only: '$out'"
+# The locale alone chooses nothing: the help stays in both.
+LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 runDetached --help
+grep -q "^Käyttö: ossin-grillikoju" <<<"$out" || fail "the locale switched the help's language"
+GRILLI_LANGUAGE=en runDetached --terminal --level fi
+{ [ "$status" -eq 2 ] && grep -q "^ossin-grillikoju: unknown level: fi$" <<<"$err"; } ||
+  fail "with English chosen the mistakes are told in English: '$err'"
 
 while read -r args; do
   # shellcheck disable=SC2086
@@ -126,6 +148,10 @@ helppo
 --graphics=png
 --terminal --window
 --window --terminal --help
+--language
+--language xx
+--language=
+--language=EN
 EOF
 
 rm "$game/window"

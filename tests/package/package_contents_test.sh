@@ -39,10 +39,14 @@ done <<'EOF'
 /usr/lib/games/ossin-grillikoju/play
 /usr/lib/games/ossin-grillikoju/nakki.anm
 /usr/lib/games/ossin-grillikoju/ajo.anm
+/usr/lib/games/ossin-grillikoju/nakki.en.anm
+/usr/lib/games/ossin-grillikoju/ajo.en.anm
 /usr/lib/games/ossin-grillikoju/tuho.pal
 /usr/lib/games/ossin-grillikoju/tuho.kuv
 /usr/share/games/ossin-grillikoju/nakki.anm
 /usr/share/games/ossin-grillikoju/ajo.anm
+/usr/share/games/ossin-grillikoju/nakki.en.anm
+/usr/share/games/ossin-grillikoju/ajo.en.anm
 /usr/share/games/ossin-grillikoju/tuho.pal
 /usr/share/games/ossin-grillikoju/tuho.kuv
 /usr/share/man/man6/ossin-grillikoju.6.gz

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "tests/support/screen_test.h"
+#include "tests/support/selected_language.h"
 #include "tests/support/test_files.h"
 #include "tools/play/maker/anm_writer.h"
 #include "tools/play/maker/canvas.h"
@@ -97,6 +98,32 @@ TEST_F(PlayerTest, AnyKeyEndsItAtOnce) {
   EXPECT_EQ(grilli::test::screenText(p.screen()), "eka\n" + std::string(24, '\n'));
 }
 
+TEST_F(PlayerTest, InAnotherLanguageItPlaysTheFileOfThatLanguageWhereThereIsOne) {
+  const std::string finnish = file("aamu.anm", kTwoFrames);
+  const std::string english = file("aamu.en.anm", "ANM 1\ntext 1 1 14 Morning\nshow 100\n");
+  const std::string alone = file("ilta.anm", kTwoFrames);
+  EXPECT_EQ(play::fileInLanguage("ajo.anm", "en"), "ajo.en.anm");
+  EXPECT_EQ(play::fileInLanguage("a.b/ajo", "en"), "a.b/ajo.en");
+  EXPECT_EQ(play::fileInLanguage("ajo.anm", "fi"), "ajo.anm");
+  const SelectedLanguage en("en");
+  ScriptedPlatform p;
+  EXPECT_EQ(play(p, {finnish}), 0);
+  EXPECT_EQ(rowText(p.screen(), 1), "Morning");
+  // Without a file of its own the language gets the game's file.
+  ScriptedPlatform q;
+  EXPECT_EQ(play(q, {alone}), 0);
+  EXPECT_EQ(rowText(q.screen(), 1), "Ilta ☺");
+  // And says what is wrong in that language.
+  err_.str("");
+  ScriptedPlatform r;
+  EXPECT_EQ(play(r, {}), 2);
+  EXPECT_EQ(err_.str(), "usage: play FILE.anm\n");
+  err_.str("");
+  const std::string malformed = file("rikki.anm", "ANM 1\nclear\nwobble 3\n");
+  EXPECT_EQ(play(r, {malformed}), 1);
+  EXPECT_EQ(err_.str(), "play: " + malformed + ": line 3: unknown command\n");
+}
+
 TEST_F(PlayerTest, AFileThatCannotBePlayedGivesOneLineAndNoScreen) {
   const std::string missing = (dir_ / "puuttuu.anm").string();
   const std::string directory = dir_.string();
@@ -166,16 +193,29 @@ TEST(AnmWriter, ThePlayerShowsTheComposedFrames) {
 }
 
 TEST(GameAnimations, AreBuiltAndPlayAFewSecondsToTheirLastFrame) {
-  const struct {
-    const char* name;
+  struct Built {
+    std::string name;
     std::string fromMaker;
     const char* lastWords;
-  } animations[] = {
+  };
+  std::vector<Built> animations = {
       {"nakki.anm", maker::nakkiAnimation(), "Hyvää huomenta! Ossin Grillikoju avaa luukkunsa."},
       {"ajo.anm", maker::ajoAnimation(), "Asiakkaita tulee jonoon!"},
   };
+  {
+    // Beside them the same in English, whose names the player takes in English.
+    const SelectedLanguage english("en");
+    animations.push_back({play::chosenFile(std::string(GRILLI_GAME_DIR) + "/nakki.anm"),
+                          maker::nakkiAnimation(),
+                          "Good morning! Ossin Grillikoju opens its hatch."});
+    animations.push_back({play::chosenFile(std::string(GRILLI_GAME_DIR) + "/ajo.anm"),
+                          maker::ajoAnimation(), "Customers are lining up!"});
+  }
+  EXPECT_EQ(animations[2].name, std::string(GRILLI_GAME_DIR) + "/nakki.en.anm");
+  EXPECT_EQ(animations[3].name, std::string(GRILLI_GAME_DIR) + "/ajo.en.anm");
   for (const auto& a : animations) {
-    const std::string path = std::string(GRILLI_GAME_DIR) + "/" + a.name;
+    const std::string path =
+        a.name.starts_with("/") ? a.name : std::string(GRILLI_GAME_DIR) + "/" + a.name;
     std::ifstream in(path, std::ios::binary);
     std::stringstream built;
     built << in.rdbuf();

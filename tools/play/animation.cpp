@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
+#include "language/message.h"
 
 namespace play {
 
@@ -36,18 +37,19 @@ bool toScreenBytes(std::string_view utf8, std::string& out) {
   return true;
 }
 
-std::variant<Command, std::string> parseCommand(std::string_view line) {
+// What is wrong with a line, as a marked text, when it is no command.
+std::variant<Command, std::string_view> parseCommand(std::string_view line) {
   const std::size_t blank = line.find(' ');
   const std::string_view word = line.substr(0, blank);
   std::string_view rest = blank == std::string_view::npos ? "" : line.substr(blank + 1);
   if (word == "clear") {
-    if (blank != std::string_view::npos) return std::string("clear ei ota lukuja");
+    if (blank != std::string_view::npos) return MSG("clear ei ota lukuja");
     return Command{ClearCommand{}};
   }
   if (word == "show") {
     ShowCommand show;
     if (!takeNumber(rest, 0, kMaxShowMillis, show.millis, true)) {
-      return std::string("show: aika 0-10000 ms");
+      return MSG("show: aika 0-10000 ms");
     }
     return Command{show};
   }
@@ -56,17 +58,17 @@ std::variant<Command, std::string> parseCommand(std::string_view line) {
     if (!takeNumber(rest, 1, console::kRows, text.row, false) ||
         !takeNumber(rest, 1, console::kCols, text.col, false) ||
         !takeNumber(rest, 0, 15, text.color, false)) {
-      return std::string("text: rivi 1-25, sarake 1-80, väri 0-15");
+      return MSG("text: rivi 1-25, sarake 1-80, väri 0-15");
     }
     if (rest.empty() || !toScreenBytes(rest, text.bytes)) {
-      return std::string("text: teksti puuttuu tai merkki ei kelpaa");
+      return MSG("text: teksti puuttuu tai merkki ei kelpaa");
     }
     if (text.col - 1 + static_cast<int>(text.bytes.size()) > console::kCols) {
-      return std::string("text: teksti ei mahdu riville");
+      return MSG("text: teksti ei mahdu riville");
     }
     return Command{std::move(text)};
   }
-  return std::string("tuntematon komento");
+  return MSG("tuntematon komento");
 }
 
 }  // namespace
@@ -81,15 +83,17 @@ ParseResult parseAnimation(std::string_view fileText) {
     fileText.remove_prefix(nl == std::string_view::npos ? fileText.size() : nl + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (lineNo == 1) {
-      if (line != kMagicLine) return ParseError{1, "ei animaatiotiedosto"};
+      if (line != kMagicLine) return ParseError{1, MSG("ei animaatiotiedosto")};
       continue;
     }
     if (line.empty() || line.front() == '#') continue;
     auto command = parseCommand(line);
-    if (auto* reason = std::get_if<std::string>(&command)) return ParseError{lineNo, *reason};
+    if (auto* reason = std::get_if<std::string_view>(&command)) {
+      return ParseError{lineNo, *reason};
+    }
     animation.commands.push_back(std::move(std::get<Command>(command)));
   }
-  if (lineNo == 0) return ParseError{1, "tiedosto on tyhjä"};
+  if (lineNo == 0) return ParseError{1, MSG("tiedosto on tyhjä")};
   return animation;
 }
 

@@ -29,10 +29,11 @@ struct Animation {
   std::vector<Command> commands;
 };
 
-// Why a file is no animation: the line (1-based) and a short reason.
+// Why a file is no animation: the line (1-based) and a short reason, a
+// marked text (code page 437) that the player shows in the chosen language.
 struct ParseError {
   int line = 0;
-  std::string reason;
+  std::string_view reason;
 };
 
 using ParseResult = std::variant<Animation, ParseError>;

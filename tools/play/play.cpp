@@ -28,9 +28,11 @@
 #include <vector>
 
 #include "console/entry/program_entry.h"
+#include "language/language.h"
 #include "tools/play/play_program.h"
 
 int main(int argc, char** argv) {
+  language::selectFromEnvironment("play");
   const std::vector<std::string> args(argc > 1 ? argv + 1 : argv, argc > 1 ? argv + argc : argv);
   return play::runPlayer(args, std::cerr,
                          [](const auto& body) { return entry::runOnPlatform({"PLAY"}, body); });

@@ -3,9 +3,14 @@
 #include <charconv>
 #include <string_view>
 
+#include "language/catalogue.h"
+
 namespace window {
 
 namespace {
+
+using language::format;
+using language::utf8;
 
 std::optional<int> parseScale(std::string_view text) {
   int value = 0;
@@ -26,14 +31,16 @@ std::variant<HostOptions, std::string> parseHostOptions(int argc, const char* co
     const bool takesValue = arg == "--scale" || arg == "--aspect";
     std::string_view value;
     if (takesValue) {
-      if (i + 1 >= argc) return std::string(arg) + " tarvitsee arvon";
+      // xgettext:c-format
+      if (i + 1 >= argc) return format(utf8(MSG("%s tarvitsee arvon")), {arg});
       value = argv[++i];
     }
     if (arg == "--scale") {
       options.scale = parseScale(value);
       if (!options.scale) {
-        return "--scale: kokonaisluku 1-" + std::to_string(kMaxScale) + ", ei " +
-               std::string(value);
+        // xgettext:c-format
+        return format(utf8(MSG("--scale: kokonaisluku 1-%s, ei %s")),
+                      {std::to_string(kMaxScale), value});
       }
     } else if (arg == "--aspect") {
       if (value == "4:3") {
@@ -41,11 +48,15 @@ std::variant<HostOptions, std::string> parseHostOptions(int argc, const char* co
       } else if (value == "square") {
         options.aspect = Aspect::Square;
       } else {
-        return "--aspect: 4:3 tai square, ei " + std::string(value);
+        // xgettext:c-format
+        return format(utf8(MSG("--aspect: 4:3 tai square, ei %s")), {value});
       }
     } else if (arg.starts_with("-") || haveProgram || arg.empty()) {
-      return "tuntematon argumentti " + std::string(arg) +
-             " (käyttö: window [--scale N] [--aspect 4:3|square] [OHJELMA])";
+      // xgettext:c-format
+      return format(
+          utf8(MSG("tuntematon argumentti %s (käyttö: window [--scale N] [--aspect 4:3|square] "
+                   "[OHJELMA])")),
+          {arg});
     } else {
       options.program = std::string(arg);
       haveProgram = true;

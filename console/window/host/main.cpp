@@ -9,6 +9,7 @@
 #include "console/system/standard_descriptors.h"
 #include "console/window/host/host_options.h"
 #include "console/window/host/window_host.h"
+#include "language/language.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void useUtf8Characters() {
 int main(int argc, char** argv) {
   sys::openStandardDescriptors();
   useUtf8Characters();
+  language::selectFromEnvironment("window");
   const auto parsed = window::parseHostOptions(argc, argv);
   if (const auto* complaint = std::get_if<std::string>(&parsed)) {
     std::fprintf(stderr, "window: %s\n", complaint->c_str());

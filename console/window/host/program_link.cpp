@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "console/system/own_directory.h"
+#include "language/catalogue.h"
 
 namespace window {
 
@@ -31,7 +32,8 @@ bool ProgramLink::start(const std::string& program, Uint32 wakeEvent) {
       });
   close(programEnd);
   if (failure) {
-    std::fprintf(stderr, "window: ohjelma ei käynnisty: %s\n", failure->c_str());
+    std::fprintf(stderr, "window: %s: %s\n", language::utf8(MSG("ohjelma ei käynnisty")).c_str(),
+                 failure->c_str());
     return false;
   }
   reader_ = std::make_unique<ConnectionReader>(*channel_, wakeEvent);

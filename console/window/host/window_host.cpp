@@ -25,6 +25,7 @@
 #include "console/window/host/video_driver.h"
 #include "console/window/host/window_view.h"
 #include "console/window/host/x_wake_ups.h"
+#include "language/catalogue.h"
 
 namespace window {
 
@@ -34,8 +35,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char kTitle[] = "Ossin Grillikoju";
 constexpr char kWindowClass[] = "ossin-grillikoju";
-constexpr char kEndedTitle[] =
-    "Ossin Grillikoju \u2013 ohjelma päättyi, mikä tahansa näppäin sulkee";
+// TRANSLATORS: the window's title once the game has ended, after
+// "Ossin Grillikoju – ".
+constexpr std::string_view kEnded = MSG("ohjelma päättyi, mikä tahansa näppäin sulkee");
 constexpr auto kNoticeShown = std::chrono::seconds(6);
 
 // The programs of the one host, for the end that comes when the display
@@ -136,7 +138,7 @@ void Host::takeInbox() {
   for (const ToneMessage& tone : inbox.tones) speaker_.play(tone);
   if (!programEnded_ && !programs_.running()) {
     programEnded_ = true;
-    title_->setTitle(kEndedTitle);
+    title_->setTitle(std::string(kTitle) + " \u2013 " + language::utf8(kEnded));
   }
   // The reaping thread can see the last program end before the reading
   // thread has handed over its last frame, so a frame may still come after
@@ -174,14 +176,16 @@ void Host::screenshot() {
   if (!screen_) return;
   const Screenshot shot = saveScreenshot(*screen_, blink_.phaseAt(Clock::now()));
   std::string text = std::string(kTitle) + " \u2013 ";
+  // TRANSLATORS: the window's title for a while after F12, after
+  // "Ossin Grillikoju – ": the picture saved, nowhere to save it, or not saved.
   if (shot.saved) {
-    text += "kuva tallennettu: " + shot.file;
+    text += language::utf8(MSG("kuva tallennettu: ")) + shot.file;
   } else if (shot.nowhere) {
     text +=
-        "kuvalle ei ole paikkaa: ei kotihakemistoa (HOME) eikä kuvahakemistoa "
-        "(XDG_PICTURES_DIR)";
+        language::utf8(MSG("kuvalle ei ole paikkaa: ei kotihakemistoa (HOME) eikä kuvahakemistoa "
+                           "(XDG_PICTURES_DIR)"));
   } else {
-    text += "kuvaa ei voitu tallentaa: " + shot.file;
+    text += language::utf8(MSG("kuvaa ei voitu tallentaa: ")) + shot.file;
   }
   title_->notice(text, Clock::now() + kNoticeShown);
 }

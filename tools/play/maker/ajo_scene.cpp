@@ -1,5 +1,6 @@
 #include <array>
 
+#include "language/message.h"
 #include "tools/play/maker/anm_writer.h"
 #include "tools/play/maker/scenery.h"
 #include "tools/play/maker/scenes.h"
@@ -61,8 +62,7 @@ void draw(Canvas& c, const Street& s) {
   c.text(2, cloud, 7, "▄▄█▄▄");
   c.text(3, cloud - 2, 7, "▀▀▀▀▀▀▀▀▀");
   drawStand(c, kStandRow, kStandCol, StandLook{0, 14, s.frame});
-  c.text(kStandRow + 4, kStandCol - 7, 10, "AUKI");
-  c.text(kStandRow + 3, kStandCol - 6, 6, "┌┘");
+  drawOpenSign(c, kStandRow, kStandCol, 10);
   for (const Customer& customer : kCustomers) drawCustomer(c, customer, s.frame);
   c.repeat(kKerbRow, 1, 7, "▀", 80);
   for (int col = 1 - (s.frame % 2) * 2; col <= 80; col += 8) c.repeat(kLaneRow, col, 15, "═", 4);
@@ -87,7 +87,8 @@ std::string ajoAnimation() {
   // The car drives past from left to right and the customers walk in.
   for (; s.carCol <= 84; s.carCol += kCarStep) frame();
   while (customerCol(kCustomers.back(), s.frame) < kCustomers.back().place) frame();
-  canvas.text(24, 29, 15, "Asiakkaita tulee jonoon!");
+  // TRANSLATORS: the day's animation ends on this line, from column 29.
+  canvas.text(24, 29, 15, words(MSG("Asiakkaita tulee jonoon!")));
   out.frame(canvas, 1000);
   return out.text();
 }

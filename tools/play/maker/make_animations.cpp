@@ -1,14 +1,18 @@
 // Writes the game's animations, nakki.anm and ajo.anm, into the directory
-// given as the only argument.
+// given as the only argument: in Finnish, and in each other language as
+// nakki.<code>.anm and ajo.<code>.anm, which the player plays in that
+// language.
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "language/language.h"
 #include "tools/play/maker/scenes.h"
+#include "tools/play/play_program.h"
 
 namespace {
 
-bool write(const std::string& dir, const char* name, const std::string& text) {
+bool write(const std::string& dir, const std::string& name, const std::string& text) {
   const std::string path = dir + "/" + name;
   std::ofstream out(path, std::ios::binary);
   out << text;
@@ -27,7 +31,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  const bool ok = write(dir, "nakki.anm", maker::nakkiAnimation()) &&
-                  write(dir, "ajo.anm", maker::ajoAnimation());
-  return ok ? 0 : 1;
+  for (const std::string_view code : language::codes()) {
+    language::select(code);
+    if (!write(dir, play::fileInLanguage("nakki.anm", code), maker::nakkiAnimation()) ||
+        !write(dir, play::fileInLanguage("ajo.anm", code), maker::ajoAnimation())) {
+      return 1;
+    }
+  }
+  return 0;
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 
+#include "language/message.h"
 #include "tools/play/maker/anm_writer.h"
 #include "tools/play/maker/scenery.h"
 #include "tools/play/maker/scenes.h"
@@ -51,15 +52,14 @@ void draw(Canvas& c, const Dawn& d) {
   }
   if (d.sunRow > 0) c.sprite(d.sunRow, kSunCol, kSun);
   drawStand(c, kStandRow, kStandCol, d.stand);
-  if (d.openSign) {
-    c.text(kStandRow + 4, kStandCol - 7, d.frame % 2 ? 10 : 2, "AUKI");
-    c.text(kStandRow + 3, kStandCol - 6, 6, "┌┘");
-  }
+  if (d.openSign) drawOpenSign(c, kStandRow, kStandCol, d.frame % 2 ? 10 : 2);
   drawGrass(c, kGroundRow, 0);
   drawGrass(c, kGroundRow + 1, 7);
   if (d.greeting) {
-    c.text(22, 21, 15, "Hyvää huomenta! Ossin Grillikoju avaa luukkunsa.");
-    c.text(23, 30, 14, "Nakit ovat jo tulilla.");
+    // TRANSLATORS: the launcher's animation ends on these two lines, from
+    // columns 21 and 30 ("luukku", the hatch through which the stand serves).
+    c.text(22, 21, 15, words(MSG("Hyvää huomenta! Ossin Grillikoju avaa luukkunsa.")));
+    c.text(23, 30, 14, words(MSG("Nakit ovat jo tulilla.")));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "language/catalogue.h"
+
 namespace maker {
 
 namespace {
@@ -11,6 +13,14 @@ constexpr int kWood = 6;     // brown
 constexpr int kShutter = 8;  // dark grey
 
 }  // namespace
+
+std::string words(std::string_view text) { return language::utf8(text); }
+
+void drawOpenSign(Canvas& canvas, int standRow, int standCol, int color) {
+  // TRANSLATORS: the sign beside the stand in the animations: 4 characters.
+  canvas.text(standRow + 4, standCol - 7, color, words(MSG("AUKI")));
+  canvas.text(standRow + 3, standCol - 6, 6, "┌┘");
+}
 
 void drawStand(Canvas& canvas, int row, int col, const StandLook& look) {
   const int right = col + kStandWidth - 1;
@@ -41,7 +51,9 @@ void drawStand(Canvas& canvas, int row, int col, const StandLook& look) {
     canvas.text(r, col + 1, kWood, "█");
     canvas.text(r, right - 1, kWood, "█");
   }
-  canvas.text(row + 7, col + 3, 15, "NAKKI  ÖKÄ-COLA");
+  // TRANSLATORS: what the stand's front offers (NAKKI, hot dog), in the
+  // animations: at most 17 characters.
+  canvas.text(row + 7, col + 3, 15, words(MSG("NAKKI  ÖKÄ-COLA")));
   canvas.repeat(row + 9, col + 1, kWood, "▀", kStandWidth - 2);
 }
 

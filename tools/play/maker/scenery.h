@@ -1,9 +1,19 @@
 // The pieces that both animations draw: the stand and the grass.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "tools/play/maker/canvas.h"
 
 namespace maker {
+
+// A marked text of an animation (code page 437) in the language being
+// written, as the canvas takes it (UTF-8).
+std::string words(std::string_view text);
+
+// The open sign beside the stand.
+void drawOpenSign(Canvas& canvas, int standRow, int standCol, int color);
 
 inline constexpr int kStandWidth = 22;
 inline constexpr int kStandHeight = 10;
