@@ -44,6 +44,13 @@ def without_date(pot_text):
                    if not line.startswith('"POT-Creation-Date:'))
 
 
+def texts_of(pot_text):
+    """The template without its date and without the files each text is in:
+    the texts, their comments and flags."""
+    return "".join(line for line in without_date(pot_text).splitlines(keepends=True)
+                   if not line.startswith("#:"))
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__, file=sys.stderr)

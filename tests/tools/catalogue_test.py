@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""The translations' files: the template is what the sources mark, every
+"""The translations' files: the template has the texts the sources mark (what
+each text is, its comments and flags; the files it names may lag behind a
+move of code, which the target `pot` catches up with), every
 language of po/LINGUAS passes msgfmt's checks, translates every text of the
 template (nothing fuzzy, nothing empty, nothing the sources no longer have),
 and keeps each text's layout: the blanks before and after it, a closing
@@ -51,7 +53,7 @@ def main(argv):
         shutil.copyfile(pot, fresh)
         if update_pot.main(["update_pot.py", str(root), str(fresh)]) != 0:
             faults.append("update_pot.py failed")
-        elif update_pot.without_date(fresh.read_text(encoding="utf-8")) != update_pot.without_date(
+        elif update_pot.texts_of(fresh.read_text(encoding="utf-8")) != update_pot.texts_of(
                 pot.read_text(encoding="utf-8")):
             faults.append(f"{pot} is not what the sources mark: build the target `pot`")
 
