@@ -32,7 +32,7 @@ PACKAGES=(
   xterm imagemagick                      # 24-bit colour and sixel tests in a real xterm
   ncurses-bin                            # tic: the description for 24-bit colour
   libx11-dev x11-xkb-utils               # the window's X errors; its tests: close button, keymap
-  emscripten                             # the web page
+  emscripten brotli                      # the web page, and its precompressed copies
   chromium nodejs python3                # the web page's tests (python3: its server, and the
                                          # build's catalogues of the translations)
 )

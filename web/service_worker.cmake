@@ -16,10 +16,12 @@ set(GRILLI_SITE_FILES "${names}")
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
 
 # The folder holds the site and nothing else: a file that an earlier build
-# left there (a script renamed since) would be published with it.
+# left there (a script renamed since, or its precompressed copies) would be
+# published with it. The copies of the site's own files stay.
 file(GLOB present RELATIVE ${SITE_DIR} ${SITE_DIR}/*)
 foreach(name IN LISTS present)
-  if(NOT name IN_LIST FILES AND NOT name STREQUAL "service_worker.js")
+  string(REGEX REPLACE "[.](br|gz)$" "" original "${name}")
+  if(NOT original IN_LIST FILES AND NOT original STREQUAL "service_worker.js")
     file(REMOVE_RECURSE ${SITE_DIR}/${name})
   endif()
 endforeach()
