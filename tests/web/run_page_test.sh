@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The page test: run_page_test.sh SITE_DIR EXPECTED_TOOL GAME_DIR WORK_DIR
-# Makes the expected frames, installs puppeteer-core from the lock file (in
-# WORK_DIR, not in the source tree) and runs page_test.js against the site.
+# Makes the expected frames, installs the browsers' drivers from the lock
+# file (in WORK_DIR, not in the source tree) and runs page_test.js against
+# the site in every engine.
 set -euo pipefail
 site=$1 tool=$2 data=$3 work=$4
 here=$(cd "$(dirname "$0")" && pwd)
-for name in node npm python3 chromium; do
+for name in node npm chromium firefox-esr WebKitWebDriver Xvfb; do
   command -v "$name" >/dev/null || { echo "$name not found" >&2; exit 1; }
 done
 mkdir -p "$work/npm"
