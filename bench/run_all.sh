@@ -23,7 +23,7 @@ section "start-up: the launcher's key to the game's first screen, with and witho
 if [ -x "$build/bench/startup_bench" ]; then
   "$build/bench/startup_bench" "$game" "${STARTUP_RUNS:-20}" | tee "$out/startup"
 fi
-section "the web page: size, open to first frame, idle CPU of the whole browser (headless Chromium)"
+section "the web page: size, open to first frame in each engine, idle CPU of the whole browser (headless Chromium)"
 if [ -f "$site/index.html" ]; then
   bash "$here/web_page.sh" "$site" | tee "$out/web"
 else

@@ -1,56 +1,52 @@
-// The web page's figures in headless Chromium: web_page_bench.js SITE_DIR
-//   - the size of the site, uncompressed (target below 1.5 MB)
-//   - from opening the page to the launcher's first frame (target below 1 s)
+// The web page's figures: web_page_bench.js SITE_DIR
+//   - the size of the site, as its files are (target below 1.5 MB) and as a
+//     browser that takes Brotli gets it
+//   - from opening the page to the launcher's first frame, in Chromium,
+//     Firefox and WebKitGTK (target below 1 s)
 //   - the CPU time of every process of the browser, and of the page's own
 //     renderer and main thread, while the game waits at the status menu and
-//     while the launcher's menu blinks (target below 0.5 % for all of them)
-// Run it through bench/web_page.sh, which installs puppeteer-core.
+//     while the launcher's menu blinks, in headless Chromium (target below
+//     0.5 % for all of them)
+// The site is served as a static host serves it, with its precompressed
+// copies. Run it through bench/web_page.sh, which installs the drivers.
 'use strict';
 
-const {spawn} = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const {startChromium} = require('../tests/web/engines/chromium');
+const {startFirefox} = require('../tests/web/engines/firefox');
+const {startWebKit} = require('../tests/web/engines/webkit');
+const {startSiteServer} = require('../tests/web/site_server');
 
 const siteDir = process.argv[2];
 const kOpenings = 7;
 const kIdleSeconds = 10;
-
-function serve(dir) {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
-                                     '--directory', dir, '0'], {stdio: ['ignore', 'pipe', 'ignore']});
-    let seen = '';
-    // The server goes with this script, however it ends.
-    process.on('exit', () => server.kill());
-    for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(1));
-    server.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const m = /port (\d+)/.exec(seen);
-      if (m) resolve({server, port: Number(m[1])});
-    });
-    server.on('exit', (code) => reject(new Error(`http.server ended (${code})`)));
-  });
-}
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.floor(sorted.length / 2)];
 }
 
-async function firstFrame(browser, url) {
-  const context = await browser.createBrowserContext();  // nothing cached
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument(() => { window.grilliTest = {}; });
-  const opened = Date.now();
-  await page.goto(url);
-  await page.waitForFunction(() => window.grilliTest.firstFrameMs !== undefined,
-                             {polling: 5, timeout: 10000});
-  const sinceOpening = Date.now() - opened;
-  const sinceNavigation = await page.evaluate(() => window.grilliTest.firstFrameMs);
-  await context.close();
-  return {sinceOpening, sinceNavigation};
+// From opening the page in a tab of its own (nothing cached) to its first
+// frame on the canvas: as the test's clock sees it, and from the page's own
+// start of navigation.
+async function firstFrame(engine, site, url) {
+  const tab = await engine.openTab({
+    site, origin: new URL(url).origin,
+    preload: {fn: () => { window.grilliTest = {}; }, args: []}});
+  try {
+    const opened = Date.now();
+    await tab.goto(url);
+    await tab.waitFor(() => window.grilliTest.firstFrameMs !== undefined,
+                      {timeoutMs: 10000, pollMs: 5});
+    const sinceOpening = Date.now() - opened;
+    const sinceNavigation = await tab.evaluate(() => window.grilliTest.firstFrameMs);
+    return {sinceOpening, sinceNavigation};
+  } finally {
+    await tab.close();
+  }
 }
 
 // The CPU time of every process of the browser (the browser itself, its
@@ -155,22 +151,35 @@ async function launchBrowser() {
   return browser;
 }
 
-async function main() {
-  const bytes = fs.readdirSync(siteDir).reduce(
-      (sum, name) => sum + fs.statSync(path.join(siteDir, name)).size, 0);
-  console.log(`site size: ${bytes} bytes (${(bytes / 1048576).toFixed(2)} MiB, target < 1.5 MB)`);
+function siteBytes(dir, compressed) {
+  return fs.readdirSync(dir).filter((name) => name.endsWith('.br') === compressed &&
+                                              (compressed || !name.endsWith('.gz')))
+      .reduce((sum, name) => sum + fs.statSync(path.join(dir, name)).size, 0);
+}
 
-  const {server, port} = await serve(siteDir);
-  const browser = await launchBrowser();
+async function main() {
+  const bytes = siteBytes(siteDir, false);
+  const brotli = siteBytes(siteDir, true);
+  console.log(`site size: ${bytes} bytes (${(bytes / 1048576).toFixed(2)} MiB, target < 1.5 MB); ` +
+              `${brotli} bytes as Brotli (${(brotli / 1024).toFixed(0)} KiB)`);
+
+  const site = await startSiteServer(siteDir);
+  const base = `http://127.0.0.1:${site.port}/`;
   try {
-    const base = `http://127.0.0.1:${port}/`;
-    const runs = [];
-    for (let i = 0; i < kOpenings; i++) runs.push(await firstFrame(browser, base));
-    const open = runs.map((r) => r.sinceOpening);
-    const nav = runs.map((r) => r.sinceNavigation);
-    console.log(`open to first frame: median ${median(open)} ms, worst ${Math.max(...open)} ms ` +
-                `over ${kOpenings} openings (target < 1000 ms); from navigation start: median ` +
-                `${median(nav).toFixed(0)} ms`);
+    for (const start of [startChromium, startFirefox, startWebKit]) {
+      const engine = await start();
+      try {
+        const runs = [];
+        for (let i = 0; i < kOpenings; i++) runs.push(await firstFrame(engine, site, base));
+        const open = runs.map((r) => r.sinceOpening);
+        const nav = runs.map((r) => r.sinceNavigation);
+        console.log(`open to first frame in ${engine.name}: median ${median(open)} ms, worst ` +
+                    `${Math.max(...open)} ms over ${kOpenings} openings (target < 1000 ms); from ` +
+                    `navigation start: median ${median(nav).toFixed(0)} ms`);
+      } finally {
+        await engine.close();
+      }
+    }
     const pct = (v) => (v === null ? 'n/a' : `${v.toFixed(2)} %`);
     const screens = [
       ['the status menu', `${base}?program=keski.PEL`,
@@ -192,8 +201,7 @@ async function main() {
                   `${pct(cpu.scripts)}; by kind: ${cpu.byType}`);
     }
   } finally {
-    await browser.close();
-    server.kill();
+    await site.close();
   }
 }
 
