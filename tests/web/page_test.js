@@ -100,7 +100,7 @@ function reporter(engine) {
 
 // The files that make the page, which the browser must have been sent
 // compressed.
-const kCompressedFiles = ['grilli.js', 'grilli.wasm', 'web_page.js'];
+const kCompressedFiles = ['grilli.js', 'grilli.wasm', 'page_start.js'];
 
 function checkCompression(site, out) {
   const sent = site.encodingsSent();

@@ -149,8 +149,11 @@ async function checkBlinkRunning(tab, out, name, looks) {
 
 // Where the browser can hand a canvas to a worker, the screen's painter has
 // the page's canvas (and the page has no context on it); elsewhere the page
-// paints it itself.
+// paints it itself. The look comes once the first frame is on the canvas: a
+// context taken before the page hands the canvas on would keep it here.
 async function checkPainter(tab, out, name, inWorker) {
+  await tab.waitFor(() => window.grilliTest.firstFrameMs !== undefined,
+                    {timeoutMs: kFrameTimeoutMs});
   const transferred = await tab.evaluate(() => {
     try {
       document.getElementById('screen').getContext('2d');
