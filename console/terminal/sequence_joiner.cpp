@@ -47,6 +47,21 @@ std::size_t unfinishedStart(const std::vector<RawInput>& inputs) {
   return kNone;
 }
 
+// Whether `inputs` hold the device attributes whole (Esc [ ? parameters c),
+// the last part of the answer to the start-up query.
+bool holdsDeviceAttributes(const std::vector<RawInput>& inputs) {
+  const std::size_t n = inputs.size();
+  for (std::size_t i = 0; i + 2 < n; ++i) {
+    if (!isChar(inputs[i], kEsc) || !isChar(inputs[i + 1], '[') || !isChar(inputs[i + 2], '?')) {
+      continue;
+    }
+    std::size_t j = i + 3;
+    while (j < n && !inputs[j].keyCode && inputs[j].value >= 0x30 && inputs[j].value < 0x40) ++j;
+    if (j < n && isChar(inputs[j], 'c')) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<RawInput> SequenceJoiner::join(const std::vector<RawInput>& inputs, double now) {
@@ -59,6 +74,7 @@ std::vector<RawInput> SequenceJoiner::join(const std::vector<RawInput>& inputs, 
   if (all.size() == 1) all[0].alone = true;
   all.insert(all.end(), inputs.begin(), inputs.end());
   lastInput_ = now;
+  if (awaitingAnswer_ && holdsDeviceAttributes(all)) awaitingAnswer_ = false;
   const std::size_t start = unfinishedStart(all);
   if (start != kNone) {
     held_.assign(all.begin() + static_cast<std::ptrdiff_t>(start), all.end());
@@ -79,7 +95,8 @@ bool escapeOnly(const std::vector<RawInput>& held) {
 
 std::optional<double> SequenceJoiner::deadline() const {
   if (held_.empty()) return std::nullopt;
-  return lastInput_ + (escapeOnly(held_) ? kEscapeWaitSeconds : kAnswerWaitSeconds);
+  const bool key = escapeOnly(held_) && !awaitingAnswer_;
+  return lastInput_ + (key ? kEscapeWaitSeconds : kAnswerWaitSeconds);
 }
 
 std::vector<RawInput> SequenceJoiner::expire(double now) {

@@ -17,7 +17,9 @@ namespace terminal {
 // Esc with the first byte of a key's sequence) waits briefly, as terminals
 // do, because it is most likely the Esc key; one that has gone further (the
 // parameters of a control sequence, a string) is an answer on its way, which
-// a terminal may send with pauses between its pieces.
+// a terminal may send with pauses between its pieces. While the answer to
+// the start-up query is still to come, an Esc alone may be its first piece,
+// and waits as long as the answer's pieces do.
 inline constexpr double kEscapeWaitSeconds = 0.15;
 inline constexpr double kAnswerWaitSeconds = 1.0;
 
@@ -39,8 +41,15 @@ class SequenceJoiner {
   // When the held inputs' wait ends, or nothing when none are held.
   std::optional<double> deadline() const;
 
+  // The terminal was asked at start-up and its answer has not come in full:
+  // until the answer's last part (the device attributes) comes, an Esc
+  // alone waits as long as an answer's piece.
+  void awaitAnswer() { awaitingAnswer_ = true; }
+  bool awaitingAnswer() const { return awaitingAnswer_; }
+
  private:
   std::vector<RawInput> held_;
+  bool awaitingAnswer_ = false;
   double lastInput_ = 0;
 };
 

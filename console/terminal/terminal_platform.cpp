@@ -48,6 +48,8 @@ void TerminalPlatform::startTerminal() {
                                        kQueryTimeLimitSeconds, answerComplete)) {
       answers = parseAnswers(*bytes);
     }
+    // What comes of the answer after the wait is no key, however it is cut.
+    if (!answers || !answers->deviceAttributes) sequences_.awaitAnswer();
   }
   // What the terminal can do, decided once from the environment, its
   // description and its answers.

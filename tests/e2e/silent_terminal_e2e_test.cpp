@@ -113,4 +113,24 @@ TEST_F(SilentTerminal, AnAnswerThatComesLateAndInPiecesIsNoKey) {
   expectNormalEnd();
 }
 
+// An answer whose Esc comes alone, well before its rest: the Esc is no key
+// either (the demo would move on, as the game's menu would end at an Esc).
+// Here the Esc comes within the start-up wait and the rest after it.
+TEST_F(SilentTerminal, AnAnswerWhoseEscComesLongBeforeItsRestIsNoKey) {
+  start();
+  ASSERT_GE(readUntil("\033[c"), 0) << program_->output();
+  send("\033");
+  ASSERT_GE(readUntil("Kuvan koe"), 0) << program_->output();
+  pause(0.3);
+  send("[?62;4;22c");
+  EXPECT_LT(readUntil("\u2580", 1.2), 0) << "the answer's Esc moved the demo on";
+  // The player's keys are keys: the Esc too, after the answer.
+  key('\033');
+  ASSERT_GE(readUntil("\u2580"), 0) << since(program_->mark());
+  key(' ');
+  ASSERT_GE(readUntil("Takaisin"), 0) << since(program_->mark());
+  key(' ');
+  expectNormalEnd();
+}
+
 }  // namespace

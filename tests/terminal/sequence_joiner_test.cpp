@@ -25,6 +25,8 @@ struct SplitCase {
   const char* what;
   std::vector<Read> reads;
   std::vector<Key> keys;  // after every wait is over
+  // The terminal was asked at start-up, and its answer has not come in full.
+  bool answerAwaited = false;
 };
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.what; }
 
@@ -50,6 +52,7 @@ class SplitSequences : public testing::TestWithParam<SplitCase> {};
 TEST_P(SplitSequences, OnlyTheTypedKeysComeOut) {
   const terminal::KeyTranslator translator;
   terminal::SequenceJoiner joiner;
+  if (GetParam().answerAwaited) joiner.awaitAnswer();
   std::vector<Key> keys;
   double last = 0;
   for (const Read& r : GetParam().reads) {
@@ -114,6 +117,37 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"esc_o_left_alone_is_alt_o_after_the_short_wait",
                   {{0.0, "\033O"}, {0.5, "x"}},
                   {altKey('O'), key('x')}}));
+
+// While the answer to the start-up query is still to come, an Esc alone may
+// be its first piece: whatever comes after it is no key, and the player's
+// Esc is the Esc key all the same, after the longer wait.
+INSTANTIATE_TEST_SUITE_P(
+    AwaitedAnswer, SplitSequences,
+    testing::Values(SplitCase{"its_esc_long_before_the_rest",
+                              {{0.0, "\033"}, {0.4, "[?62;4;22c"}, {0.5, "1"}},
+                              {key('1')},
+                              true},
+                    SplitCase{"every_answer_with_its_esc_alone_first",
+                              {{0.0, "\033"},
+                               {0.5, "_Gi=31;OK\033\\"},
+                               {0.6, "\033"},
+                               {1.2, "[6;16;8t"},
+                               {1.3, "\033"},
+                               {2.0, "[?62;4;22c"}},
+                              {},
+                              true},
+                    SplitCase{"an_esc_alone_is_the_esc_key_after_the_answers_wait",
+                              {{0.0, "\033"}, {1.5, "1"}},
+                              {key('\033'), key('1')},
+                              true},
+                    SplitCase{"an_esc_then_a_key_are_two_keys",
+                              {{0.0, "\033"}, {0.3, "1"}},
+                              {key('\033'), key('1')},
+                              true},
+                    SplitCase{"once_the_answer_has_come_an_esc_waits_briefly_again",
+                              {{0.0, kDeviceAttributes}, {0.5, "\033"}, {0.8, "["}},
+                              {key('\033'), key('[')},
+                              true}));
 
 TEST(SplitSequenceWait, AnEscWaitsBrieflyAndAnAnswerLonger) {
   terminal::SequenceJoiner joiner;
