@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -90,6 +91,41 @@ std::vector<console::Key> decodeKeys(std::string_view bytes) {
     }
   }
   return keys;
+}
+
+std::string keysAheadEntry(const std::vector<console::Key>& keys) {
+  const std::size_t kept = std::min(keys.size(), console::kTypeAheadKeys);
+  const std::string bytes =
+      encodeKeys({keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(kept)});
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string entry = std::string(kKeysAheadVariable) + "=";
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    entry += kDigits[b >> 4];
+    entry += kDigits[b & 0x0F];
+  }
+  return entry;
+}
+
+std::vector<console::Key> takeKeysAhead() {
+  const char* value = std::getenv(kKeysAheadVariable);
+  if (!value) return {};
+  const std::string_view hex(value);
+  std::string bytes;
+  const auto digit = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  bool wellFormed = hex.size() % 2 == 0 && hex.size() <= 4 * console::kTypeAheadKeys;
+  for (std::size_t i = 0; wellFormed && i < hex.size(); i += 2) {
+    const int high = digit(hex[i]);
+    const int low = digit(hex[i + 1]);
+    wellFormed = high >= 0 && low >= 0;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  unsetenv(kKeysAheadVariable);
+  return wellFormed ? decodeKeys(bytes) : std::vector<console::Key>{};
 }
 
 KeysBackPipe::KeysBackPipe() {

@@ -1,7 +1,8 @@
 // The keyboard buffer belongs to the machine, not to a program: the keys that
 // a child program read but did not take go back to the program that started
 // it, over a pipe that the child inherits, and wait there for that program's
-// next look at the keyboard.
+// next look at the keyboard; those that a program leaves when an exec puts
+// another in its place go to that program in its environment.
 #pragma once
 
 #include <string>
@@ -20,6 +21,18 @@ inline constexpr char kKeysBackVariable[] = "GRILLI_KEYS_BACK";
 // The keys as the PC's buffer holds them: a character, or NUL and a scan code.
 std::string encodeKeys(const std::vector<console::Key>& keys);
 std::vector<console::Key> decodeKeys(std::string_view bytes);
+
+// The environment variable that hands the keys left in the buffer to the
+// program that an exec puts in this one's place: their bytes as above, in
+// hexadecimal.
+inline constexpr char kKeysAheadVariable[] = "GRILLI_KEYS_AHEAD";
+// Its entry for `keys` ("NAME=hex"), no more of them than the next
+// program's buffer keeps.
+std::string keysAheadEntry(const std::vector<console::Key>& keys);
+// The keys that an exec handed to this program, taken out of the
+// environment, so that no program this one starts takes them again; none
+// for a value that is not such keys.
+std::vector<console::Key> takeKeysAhead();
 
 // The starting program's end of the pipe: made before the child starts and
 // read once it has ended. Without a pipe from the system the child's keys

@@ -10,7 +10,7 @@
 namespace sys {
 
 NativeServices::NativeServices(ChildWait childWait)
-    : ownDir_(executableDirectory()), childWait_(std::move(childWait)) {}
+    : ownDir_(executableDirectory()), childWait_(std::move(childWait)), waiting_(takeKeysAhead()) {}
 
 bool NativeServices::breakWaiting() const { return breakPending_ || guard_.interruptPending(); }
 
@@ -63,12 +63,18 @@ console::ExecStatus NativeServices::execProgram(std::string_view file, const Exe
   const console::ExecStatus check = checkExecutable(file);
   if (check != console::ExecStatus::Ok) return check;
   finishPrinting();
-  left_.clear();
+  // The keyboard buffer is the machine's: what this program left, and what
+  // came while it printed, wait for the next program's first look.
+  left_.insert(left_.end(), waiting_.begin(), waiting_.end());
+  waiting_.clear();
   if (steps.release) steps.release();
   guard_.suspend();
-  const console::ExecStatus status = execInPlace(file);
+  const console::ExecStatus status = execInPlace(file, {keysAheadEntry(left_)});
   guard_.resume();
   if (steps.reclaim) steps.reclaim();
+  // This program goes on, with the keys in its buffer again.
+  waiting_ = std::move(left_);
+  left_.clear();
   return status;
 }
 

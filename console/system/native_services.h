@@ -25,7 +25,8 @@ class NativeServices {
   // printer's lp, the last print job before an exec).
   using ChildWait = std::function<WaitHooks()>;
 
-  // Installs the signal guard for as long as it lives.
+  // Installs the signal guard for as long as it lives. The keys that the
+  // program this one replaced left wait for the first collect.
   explicit NativeServices(ChildWait childWait);
   NativeServices(const NativeServices&) = delete;
   NativeServices& operator=(const NativeServices&) = delete;
@@ -79,9 +80,9 @@ class NativeServices {
     std::function<void()> reclaim;
   };
   // Replaces the process with `file` once the file can start: what was
-  // printed goes first, the keys left are this program's (not for its
-  // starter), the new program gets the usual signal dispositions. Returns
-  // only on failure.
+  // printed goes first, the keys left and those waiting go to the new
+  // program (not to this one's starter), which gets the usual signal
+  // dispositions. Returns only on failure, with the keys waiting again.
   console::ExecStatus execProgram(std::string_view file, const ExecSteps& steps = {});
 
  private:

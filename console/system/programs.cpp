@@ -105,11 +105,15 @@ console::ExecStatus checkExecutable(std::string_view file) {
   return console::ExecStatus::Ok;
 }
 
-console::ExecStatus execInPlace(std::string_view file) {
+console::ExecStatus execInPlace(std::string_view file, const std::vector<std::string>& entries) {
   const std::string path = programPath(file);
   std::string name(file);
   char* argv[] = {name.data(), nullptr};
-  execv(path.c_str(), argv);
+  std::vector<std::string> env = environmentWith(entries);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  execve(path.c_str(), argv, envp.data());
   return execStatusForError(errno);
 }
 

@@ -46,7 +46,10 @@ std::string programPath(std::string_view file);
 // Whether `execInPlace` can start the file.
 console::ExecStatus checkExecutable(std::string_view file);
 
-// Replaces this process with the program; returns only on failure.
-console::ExecStatus execInPlace(std::string_view file);
+// Replaces this process with the program, its environment this one's with
+// `entries` ("NAME=value") in place of the same names; returns only on
+// failure.
+console::ExecStatus execInPlace(std::string_view file,
+                                const std::vector<std::string>& entries = {});
 
 }  // namespace sys

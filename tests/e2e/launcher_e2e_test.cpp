@@ -84,6 +84,20 @@ TEST_F(LauncherTerminal, FromTheIntroThroughTheMenuToKeskiWithFiveHundredMarks) 
   EXPECT_TRUE(waitFor("Hyviä jatkoja toivoo Grillitiimi")) << joined(session_->screen());
 }
 
+// Keys typed ahead at the menu pass to the game the menu starts, as the
+// PC's keyboard buffer passes them: the level (helppo) and the game's first
+// choice (hot dogs to buy) in one go.
+TEST_F(LauncherTerminal, KeysTypedAheadAtTheMenuReachTheGame) {
+  start(kGameDir + "/launcher");
+  ASSERT_TRUE(waitFor(kIntro, 5)) << joined(session_->screen());
+  session_->keys({"x"});
+  ASSERT_TRUE(waitFor(kRules)) << joined(session_->screen());
+  session_->keys({"x"});
+  ASSERT_TRUE(waitFor(kMenu)) << joined(session_->screen());
+  session_->type("12");
+  EXPECT_TRUE(waitFor("Kunka monta nakkia ostat ??")) << joined(session_->screen());
+}
+
 TEST_F(LauncherTerminal, AKeyEndsTheIntroAndIsNotTakenForTheRules) {
   start(kGameDir + "/launcher");
   ASSERT_TRUE(waitFor(kIntro, 5)) << joined(session_->screen());

@@ -1,5 +1,6 @@
 // The native services every native platform holds: the Break from a key or
-// SIGINT, and the steps around an exec in their order.
+// SIGINT, the keys that wait, and the steps around an exec in their order
+// with the keys it hands over.
 #include "console/system/native_services.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "console/system/keys_back.h"
+#include "tests/support/forked_child.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -48,6 +51,41 @@ TEST(NativeServices, TheKeysACommandLeftAreTakenOnce) {
   EXPECT_EQ(keys.size(), 2u);
 }
 
+// The keys that the program an exec replaced left are the first a collect
+// takes, once; they are gone from the environment, so that no command's
+// program takes them again. A value that is no keys gives none.
+TEST(NativeServices, TheKeysAnExecHandedOverWaitForTheFirstCollect) {
+  const std::vector<console::Key> typed = {"2", console::extendedKey(0x48), "\x84"};
+  const std::string entry = sys::keysAheadEntry(typed);
+  EXPECT_EQ(entry, std::string(sys::kKeysAheadVariable) + "=32004884");
+  struct Case {
+    std::string value;
+    std::vector<console::Key> keys;
+  };
+  const Case cases[] = {
+      {entry.substr(entry.find('=') + 1), typed},
+      {"320", {}},      // cut off
+      {"32zz", {}},     // not hexadecimal
+      {"3200", {"2"}},  // a NUL without its scan code goes alone
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    const auto end = grilli::test::runInChild([&] {
+      setenv(sys::kKeysAheadVariable, c.value.c_str(), 1);
+      sys::NativeServices services([] { return sys::WaitHooks{}; });
+      std::vector<console::Key> keys;
+      services.takeWaitingKeys(keys);
+      if (keys != c.keys) return 2;
+      if (std::getenv(sys::kKeysAheadVariable)) return 3;
+      return services.takeWaitingKeys(keys) ? 4 : 0;
+    });
+    EXPECT_EQ(end, grilli::test::exitedWith(0)) << c.value;
+  }
+  // No more than the next program's buffer keeps.
+  const std::string many = sys::keysAheadEntry(std::vector<console::Key>(5000, "a"));
+  EXPECT_EQ(many.size() - many.find('=') - 1, 2 * console::kTypeAheadKeys);
+}
+
 // A stand-in lp on PATH, which keeps the job; and files to exec.
 class NativeExec : public testing::Test {
  protected:
@@ -79,6 +117,27 @@ TEST_F(NativeExec, AFileThatCannotStartIsToldBeforeAnythingIsLetGo) {
   EXPECT_FALSE(fs::exists(dir_.path() / "job"));
   services_.finishPrinting();
   EXPECT_EQ(readFile(dir_.path() / "job"), "kesken\r\n");
+}
+
+// The next program gets the keys this one left in its buffer and those
+// that came while it printed; a failed exec keeps them for this program.
+TEST_F(NativeExec, TheKeysLeftGoToTheProgramTheExecStarts) {
+  writeScript(dir_.path() / "seuraava", "printf '%s' \"$GRILLI_KEYS_AHEAD\" > \"$0.keys\"");
+  const auto end = grilli::test::runInChild([&] {
+    services_.leaveKeys({"2", console::extendedKey(0x3B)});
+    services_.waitingKeys().push_back("x");
+    services_.execProgram((dir_.path() / "seuraava").string());
+    return 2;
+  });
+  EXPECT_EQ(end, grilli::test::exitedWith(0));
+  EXPECT_EQ(readFile(dir_.path() / "seuraava.keys"), "32003b78");
+
+  services_.leaveKeys({"2"});
+  EXPECT_EQ(services_.execProgram((dir_.path() / "roska").string()),
+            console::ExecStatus::OtherFailure);
+  std::vector<console::Key> keys;
+  EXPECT_TRUE(services_.takeWaitingKeys(keys));
+  EXPECT_EQ(keys, std::vector<console::Key>{"2"});
 }
 
 TEST_F(NativeExec, AFailedExecHasPrintedLetGoAndTakenBack) {

@@ -247,6 +247,26 @@ TEST_F(WindowE2E, TheLauncherPlaysItsAnimationAndExecsKeskiInTheSameWindow) {
   EXPECT_TRUE(s.stderrText().empty()) << s.stderrText();
 }
 
+// Keys typed ahead at the menu pass to the game the menu starts: the level
+// (helppo) and the game's first choice (hot dogs to buy) in one go.
+TEST_F(WindowE2E, KeysTypedAheadAtTheMenuReachTheGame) {
+  WindowSession s({});
+  ASSERT_TRUE(toTheLevelMenu(s)) << s.screen();
+  // The launcher stands still while both keys come, so that its next look
+  // at the keyboard takes them both.
+  pid_t launcher = 0;
+  for (const pid_t p : s.processes()) {
+    if (p != s.hostPid()) launcher = p;
+  }
+  ASSERT_GT(launcher, 0) << processList(s);
+  kill(launcher, SIGSTOP);
+  ASSERT_TRUE(grilli::test::reachesState(launcher, 'T'));
+  s.keysAtOnce({"1", "2"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(launcher, SIGCONT);
+  EXPECT_TRUE(s.waitForText("Kunka monta nakkia ostat ??\n")) << s.screen();
+}
+
 TEST_F(WindowE2E, KeysTypedOnTheKeyboardReachTheGame) {
   // A Finnish keyboard, which has its own keys for ä, ö and å.
   ASSERT_EQ(runCommand({"setxkbmap", "fi"}).status, 0);
