@@ -3,7 +3,8 @@
 #   tools/dev.sh play    install what is missing, build, start the game
 #   tools/dev.sh window  install what is missing, build, open the game in a window
 #   tools/dev.sh test    install what is missing, build, lint, run every test (the
-#                        package test installs and purges the package)
+#                        package is built and checked; it is installed, played
+#                        and purged only with CI=true or GRILLI_PACKAGE_INSTALL_TEST=1)
 #   tools/dev.sh build   install what is missing and build
 #   tools/dev.sh bench   run the benchmarks (after a build)
 #   tools/dev.sh web-build   build the web page into build/web-page/site/
@@ -142,6 +143,14 @@ batch() (
   "$@"
 )
 
+# The package's whole test installs the package into this system and purges
+# it again: CI does (CI=true), and a developer who asks for it
+# (GRILLI_PACKAGE_INSTALL_TEST=1); otherwise the developer's own machine is
+# left as it is.
+package_install_test_wanted() {
+  [ "${CI:-}" = true ] || [ "${GRILLI_PACKAGE_INSTALL_TEST:-}" = 1 ]
+}
+
 test_all() {
   logs=$(mktemp -d)
   trap 'stop_started; rm -rf "$logs"' EXIT
@@ -161,10 +170,16 @@ test_all() {
   echo "== tests in build/"
   finish tests
   # It builds the package from build/, so it waits for build/'s tests.
-  echo "== the Debian package, installed into this system, played and purged"
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" bash tests/package/package_test.sh
+  if package_install_test_wanted; then
+    echo "== the Debian package, installed into this system, played and purged"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" bash tests/package/package_test.sh
+  else
+    echo "== the Debian package, built and checked without installing it" \
+      "(GRILLI_PACKAGE_INSTALL_TEST=1 installs, plays and purges it)"
+    bash tests/package/package_test.sh --no-install
+  fi
   echo "== the fuzzers"
   finish fuzzers
 }

@@ -6,11 +6,35 @@
 # that the system is as it was: nothing of the package left behind, and
 # nothing the package did not put there touched, by the install or the purge.
 # It builds the package with tools/dev.sh package, into build/.
+#   tests/package/package_test.sh              all of it, as root
+#   tests/package/package_test.sh --no-install only the build and lintian,
+#                                              which leave the system alone
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$PWD/build
 name=ossin-grillikoju
 command=/usr/games/$name
+install=yes
+case "${1:-}" in
+  "") ;;
+  --no-install) install=no ;;
+  *)
+    echo "usage: tests/package/package_test.sh [--no-install]" >&2
+    exit 2
+    ;;
+esac
+
+step() { echo "== package: $*"; }
+
+if [ "$install" = no ]; then
+  step "build"
+  tools/dev.sh package
+  deb=$(ls "build/${name}_"*.deb)
+  step "lintian $deb"
+  lintian --fail-on error,warning --pedantic "$deb"
+  step "passed, not installed"
+  exit 0
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "package test: run as root, it installs the package into this system" >&2
@@ -35,8 +59,6 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-
-step() { echo "== package: $*"; }
 
 # Caches that other packages' triggers rebuild from what is installed: their
 # contents must come back as they were, though the files are written anew.
