@@ -9,6 +9,7 @@ import {attachKeyboard} from './keyboard.js';
 import {makeBridge} from './page_bridge.js';
 import {linkPainter} from './painter_link.js';
 import {openReport} from './printed_report.js';
+import {attachScreenFit} from './screen_fit.js';
 import {attachScreenText} from './screen_text.js';
 import {makeSpeaker} from './speaker.js';
 
@@ -30,9 +31,11 @@ const deviceKeys = element('device-keys');
 const toggleDeviceKeyboard = attachDeviceKeyboard({typing, deviceKeys, queue});
 attachKeyboard({canvas, screenText: element('screen-text'), keysPanel: element('keys'), deviceKeys,
                 typing, queue, onGesture: speaker.unlock, onDeviceKeys: toggleDeviceKeyboard});
+const screenFit = attachScreenFit({canvas, display: element('display'),
+                                   statusLine: element('ended')});
 const screenText = attachScreenText({canvas, screenText: element('screen-text'),
                                      news: element('news')});
-const bridge = makeBridge({queue, painter, screenText, speaker, openReport,
+const bridge = makeBridge({queue, painter, screenFit, screenText, speaker, openReport,
                            endedLine: element('ended')});
 
 const program = new URLSearchParams(location.search).get('program') || '';

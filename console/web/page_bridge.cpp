@@ -17,6 +17,9 @@ EM_JS(void, grilliStartBlink,
                                Array.from(HEAP32.subarray(pictures >> 2, (pictures >> 2) + count)));
       });
 
+EM_JS(void, grilliShowCursor, (int column, int row, int shown),
+      { Module.page.showCursor(column, row, Boolean(shown)); });
+
 EM_JS(int, grilliTakeKeyEvent, (char* key, int keyCapacity, char* code, int codeCapacity), {
   const e = Module.page.takeKeyEvent();
   if (!e) return -1;
@@ -51,6 +54,8 @@ void keepPhase(int index, const std::uint8_t* rgba, int width, int height) {
 void startBlink(double framesPerSecond, int stepFrames, const int* pictures, int count) {
   grilliStartBlink(framesPerSecond, stepFrames, pictures, count);
 }
+
+void showCursor(int column, int row, bool shown) { grilliShowCursor(column, row, shown ? 1 : 0); }
 
 int takeKeyEvent(char* key, int keyCapacity, char* code, int codeCapacity) {
   return grilliTakeKeyEvent(key, keyCapacity, code, codeCapacity);

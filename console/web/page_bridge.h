@@ -21,6 +21,10 @@ void showFrame(const std::uint8_t* rgba, int width, int height);
 void keepPhase(int index, const std::uint8_t* rgba, int width, int height);
 void startBlink(double framesPerSecond, int stepFrames, const int* pictures, int count);
 
+// Where the cursor stands (column and row from 1; column 81 past the end of
+// a row) and whether it shows: the page keeps a typed line in sight.
+void showCursor(int column, int row, bool shown);
+
 // Takes the oldest key event not yet taken: its `key` and `code` names
 // (UTF-8, cut to the buffers) and its bits (seam::kCtrl and the others of
 // page_seam.txt); -1 when none waits.

@@ -36,6 +36,7 @@ WebPlatform::WebPlatform() : latest_(std::make_unique<console::Screen>()) {}
 
 void WebPlatform::draw() {
   drawn_ = true;
+  page::showCursor(latest_->cursorCol, latest_->cursorRow, latest_->cursorVisible);
   if (!render::screenBlinks(*latest_)) {
     // A screen that does not blink looks the same in every phase.
     render::renderScreen(*latest_, render::BlinkPhase{}, frame_);

@@ -8,13 +8,22 @@ function secondsSinceMidnight() {
   return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
 }
 
-// `parts`: the key queue, the painter's link, the screen's text, the speaker,
-// the printed report, and the status line that tells the game has ended.
-export function makeBridge({queue, painter, screenText, speaker, openReport, endedLine}) {
+// `parts`: the key queue, the painter's link, the screen's size and place,
+// the screen's text, the speaker, the printed report, and the status line
+// that tells the game has ended.
+export function makeBridge({queue, painter, screenFit, screenText, speaker, openReport,
+                            endedLine}) {
   return {
-    showFrame: painter.showFrame,
-    keepPhase: painter.keepPhase,
+    showFrame(rgba, width, height) {
+      screenFit.frameSize(width);
+      painter.showFrame(rgba, width, height);
+    },
+    keepPhase(index, rgba, width, height) {
+      screenFit.frameSize(width);
+      painter.keepPhase(index, rgba, width, height);
+    },
     startBlink: painter.startBlink,
+    showCursor: screenFit.showCursor,
     takeKeyEvent: queue.take,
     waitForKeyEvent: queue.wait,
     showText: screenText.show,
