@@ -34,6 +34,7 @@ const path = require('path');
 const {startChromium} = require('./engines/chromium');
 const {startFirefox} = require('./engines/firefox');
 const {startWebKit} = require('./engines/webkit');
+const {checkScreenLayout} = require('./screen_layout');
 const {runSession} = require('./session');
 const {startSiteServer} = require('./site_server');
 
@@ -149,6 +150,7 @@ async function runEngine(name, sessions) {
       }
       out.flush();
     }
+    await checkScreenLayout(engine, site, out, expectedDir);
     checkCompression(site, out);
   } catch (e) {
     out.notOk('the browser', e.stack || String(e));

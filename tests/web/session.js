@@ -483,6 +483,9 @@ async function runSession(engine, site, session, expectedDir, out) {
       await reloadOffline(tab, out, site, session.name);
     }
     await checkPainter(tab, out, session.name, !session.noOffscreen);
+    // From the first frame on (the launcher's opening animation, before the
+    // screen has any text), not only at the checkpoints.
+    await checkAccessibility(tab, out, `${session.name}/opening`);
     await makeScrollable(tab, out, session.name);
     await runCheckpoints(tab, session, expectedDir, out);
     const opened = await tab.openedPages();

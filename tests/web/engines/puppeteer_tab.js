@@ -50,7 +50,7 @@ async function makePuppeteerTab(context, page) {
       await page.mouse.move(to.x, to.y, {steps});
       await page.mouse.up();
     },
-    screenshot: (file) => page.screenshot({path: file}),
+    screenshotPng: async () => Buffer.from(await page.screenshot()),
     errors: async () => [...errors],
     // The pages the page opened, each {text} once read; a page that could
     // not be read rejects.

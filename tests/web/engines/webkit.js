@@ -197,8 +197,7 @@ async function startWebKit() {
         }
         await actions.release().perform();
       },
-      screenshot: async (file) => fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(),
-                                                                   'base64')),
+      screenshotPng: async () => Buffer.from(await driver.takeScreenshot(), 'base64'),
       errors: async () => {
         const now = await tab.evaluate(() => window.grilliNotedErrors || []);
         return [...errors, ...now];
