@@ -1,6 +1,7 @@
 // One source, three programs: the build names the program, and its row of
 // the difficulty levels gives the starting cash and the module name.
 #include "console/entry/program_entry.h"
+#include "content/chain_programs.h"
 #include "content/difficulty_levels.h"
 #include "game/screens.h"
 #include "language/language.h"
@@ -13,6 +14,7 @@ int main() {
   language::selectFromEnvironment(GRILLI_PROGRAM_NAME ".PEL");
   static constexpr game::GameBuild kBuild =
       game::gameBuild(content::difficultyLevel(GRILLI_PROGRAM_NAME));
-  return entry::runOnPlatform({kBuild.moduleName},
-                              [](console::Console& con) { game::runGame(con, kBuild); });
+  return entry::runChainProgram(
+      {kBuild.moduleName}, [](console::Console& con) { game::runGame(con, kBuild); },
+      content::chainPrograms());
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/entry/journaled_run.h"
 #include "console/system/native_program.h"
 #include "console/terminal/terminal_program.h"
 #include "console/window/protocol.h"
@@ -11,16 +12,32 @@
 
 namespace entry {
 
-int runOnPlatform(const console::ProgramInfo& info,
-                  const std::function<void(console::Console&)>& body) {
-  if (!std::getenv(window::kFdVariable)) return terminal::runTerminalProgram(info, body);
+namespace {
+
+int runOnFrontEnd(const sys::ProgramRun& run) {
+  if (!std::getenv(window::kFdVariable)) return terminal::runTerminalProgram(run);
   const int fd = window::windowFdFromEnvironment();
   if (fd < 0) {
     std::fprintf(stderr, "%s: %s ei ole tiedostokuvaajan numero\n", sys::programName(),
                  window::kFdVariable);
     return sys::kExitCannotStart;
   }
-  return window::runWindowProgram(fd, info, body);
+  return window::runWindowProgram(fd, run);
+}
+
+}  // namespace
+
+int runOnPlatform(const console::ProgramInfo& info,
+                  const std::function<void(console::Console&)>& body) {
+  return runOnFrontEnd(sys::consoleRun(info, body));
+}
+
+int runChainProgram(const console::ProgramInfo& info,
+                    const std::function<void(console::Console&)>& body,
+                    const std::vector<std::string>& chain) {
+  return runOnFrontEnd([&](console::Platform& platform, const std::function<void()>& showResumed) {
+    return runJournaled(platform, info, body, chain, showResumed);
+  });
 }
 
 }  // namespace entry

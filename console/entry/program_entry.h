@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "console/console.h"
 
@@ -13,5 +15,12 @@ namespace entry {
 // runTerminalProgram and runWindowProgram).
 int runOnPlatform(const console::ProgramInfo& info,
                   const std::function<void(console::Console&)>& body);
+
+// What the main of a program of the game's chain calls (the launcher and
+// the levels, whose files `chain` names): the same, with the journal that
+// the environment asks for (see journaled_run.h).
+int runChainProgram(const console::ProgramInfo& info,
+                    const std::function<void(console::Console&)>& body,
+                    const std::vector<std::string>& chain);
 
 }  // namespace entry

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/pc_keys.h"
+#include "language/catalogue.h"
 
 namespace journal {
 
@@ -203,6 +204,9 @@ bool isTag(std::uint8_t b) {
   return false;
 }
 
+// A reason in the chosen language, in UTF-8.
+std::string said(std::string_view text) { return language::utf8(text); }
+
 // What stopped the reading of a record: the bytes ran out (the last record
 // was cut off), or they hold what no writer writes.
 struct Cut {};
@@ -225,20 +229,22 @@ class Bytes {
     std::uint64_t v = 0;
     for (int shift = 0;; shift += 7) {
       const std::uint8_t b = byte();
-      if (shift == 63 && b > 1) throw Fault{"a number too large"};
+      if (shift == 63 && b > 1) throw Fault{said(MSG("liian suuri luku"))};
       v |= static_cast<std::uint64_t>(b & 0x7F) << shift;
       if (!(b & 0x80)) {
         // The shortest form only: one value, one encoding.
-        if (shift > 0 && b == 0) throw Fault{"a number not in its shortest form"};
+        if (shift > 0 && b == 0) throw Fault{said(MSG("luku ei lyhimmässä muodossaan"))};
         return v;
       }
-      if (shift == 63) throw Fault{"a number too large"};
+      if (shift == 63) throw Fault{said(MSG("liian suuri luku"))};
     }
   }
 
-  std::uint64_t numberUpTo(std::uint64_t limit, const char* what) {
+  std::uint64_t numberUpTo(std::uint64_t limit, std::string_view what) {
     const std::uint64_t v = number();
-    if (v > limit) throw Fault{std::string(what) + " out of range"};
+    if (v > limit) {
+      throw Fault{language::format(language::utf8(MSG("%s ei ole rajoissaan")), {said(what)})};
+    }
     return v;
   }
 
@@ -261,10 +267,11 @@ class Reader {
   // Reads one record into the journal.
   void record(Journal& j) {
     const std::uint8_t t = in_.byte();
-    if (!isTag(t)) throw Fault{"an unknown record"};
+    if (!isTag(t)) throw Fault{said(MSG("tuntematon tietue"))};
     const auto tag = static_cast<Tag>(t);
-    if (j.records.empty() && tag != Tag::Program) throw Fault{"no program starts the journal"};
-    if (j.finished()) throw Fault{"records after the end"};
+    if (j.records.empty() && tag != Tag::Program)
+      throw Fault{said(MSG("päiväkirja ei ala ohjelmasta"))};
+    if (j.finished()) throw Fault{said(MSG("tietueita lopun jälkeen"))};
     if (tag == Tag::Repeat) {
       repeat(j);
       return;
@@ -280,9 +287,9 @@ class Reader {
       case Tag::Early:
       case Tag::Steady: steadyStep(r); break;
       case Tag::Wall: wallStep(r); break;
-      case Tag::Break: r.value = in_.numberUpTo(kMaxBreakLooks, "a count of looks"); break;
+      case Tag::Break: r.value = in_.numberUpTo(kMaxBreakLooks, MSG("katseiden määrä")); break;
       case Tag::Nothing: break;
-      default: r.value = in_.numberUpTo(*statusLimit(tag), "a status"); break;
+      default: r.value = in_.numberUpTo(*statusLimit(tag), MSG("tila")); break;
     }
     countAnswers(1);
     if (tag == Tag::Program) {
@@ -298,23 +305,23 @@ class Reader {
  private:
   void countAnswers(std::uint64_t n) {
     answers_ += n;
-    if (answers_ > kMaxAnswers) throw Fault{"too many answers"};
+    if (answers_ > kMaxAnswers) throw Fault{said(MSG("liian monta vastausta"))};
   }
 
   void program(Record& r) {
-    const std::size_t length = in_.numberUpTo(kMaxFileNameBytes, "a program's name");
+    const std::size_t length = in_.numberUpTo(kMaxFileNameBytes, MSG("ohjelman nimen pituus"));
     r.file = in_.text(length);
-    if (!isProgramFileName(r.file)) throw Fault{"a program's name that is no file name"};
+    if (!isProgramFileName(r.file)) throw Fault{said(MSG("ohjelman nimi ei ole tiedostonimi"))};
     const std::uint8_t breakKey = in_.byte();
-    if (breakKey > 1) throw Fault{"a program's keyboard out of range"};
+    if (breakKey > 1) throw Fault{said(MSG("ohjelman näppäimistö ei ole rajoissaan"))};
     r.breakKey = breakKey == 1;
     steady_ = 0;
     wall_ = 0;
   }
 
   void steadyStep(Record& r) {
-    const std::uint64_t step = in_.numberUpTo(kMaxSteadyStep, "a step of the steady clock");
-    if (steady_ + step > kMaxSteady) throw Fault{"a steady clock past its range"};
+    const std::uint64_t step = in_.numberUpTo(kMaxSteadyStep, MSG("tasaisen kellon askel"));
+    if (steady_ + step > kMaxSteady) throw Fault{said(MSG("tasainen kello yli rajojensa"))};
     steady_ += step;
     r.value = steady_;
     r.step = static_cast<std::int64_t>(step);
@@ -323,22 +330,22 @@ class Reader {
   void wallStep(Record& r) {
     const std::int64_t step = unzigzag(in_.number());
     const auto day = static_cast<std::int64_t>(kDayMicroseconds);
-    if (step <= -day || step >= day) throw Fault{"a step of the wall clock past a day"};
+    if (step <= -day || step >= day) throw Fault{said(MSG("kellonajan askel yli vuorokauden"))};
     const std::int64_t to = static_cast<std::int64_t>(wall_) + step;
     // The writer takes the plain difference of two times of day.
-    if (to < 0 || to >= day) throw Fault{"a time of day out of range"};
+    if (to < 0 || to >= day) throw Fault{said(MSG("kellonaika ei ole rajoissaan"))};
     wall_ = static_cast<std::uint64_t>(to);
     r.value = wall_;
     r.step = step;
   }
 
   void keys(Record& r) {
-    const std::uint64_t count = in_.numberUpTo(kMaxKeysPerAnswer, "a count of keys");
-    if (count == 0) throw Fault{"keys without a key"};
+    const std::uint64_t count = in_.numberUpTo(kMaxKeysPerAnswer, MSG("näppäinten määrä"));
+    if (count == 0) throw Fault{said(MSG("näppäimet ilman näppäintä"))};
     for (std::uint64_t i = 0; i < count; ++i) {
       console::Key k(1, static_cast<char>(in_.byte()));
       if (k[0] == '\0') k.push_back(static_cast<char>(in_.byte()));
-      if (!isMachineKey(k)) throw Fault{"a key that no keyboard gives"};
+      if (!isMachineKey(k)) throw Fault{said(MSG("näppäin, jota mikään näppäimistö ei anna"))};
       r.keys.push_back(std::move(k));
     }
   }
@@ -346,11 +353,11 @@ class Reader {
   // R g n: the last g records n times more. A run that a flush cut in two
   // goes on in the R right after it.
   void repeat(Journal& j) {
-    const std::size_t g = in_.numberUpTo(kMaxGroup, "a run's length");
-    const std::uint64_t n = in_.numberUpTo(kMaxRepeat, "a repeat");
-    if (g == 0 || n == 0) throw Fault{"a repeat of nothing"};
+    const std::size_t g = in_.numberUpTo(kMaxGroup, MSG("toiston pituus"));
+    const std::uint64_t n = in_.numberUpTo(kMaxRepeat, MSG("toistojen määrä"));
+    if (g == 0 || n == 0) throw Fault{said(MSG("tyhjän toisto"))};
     const bool goesOn = openRun_ == g;
-    if (!goesOn && g > sinceRun_) throw Fault{"a repeat of records before the last run"};
+    if (!goesOn && g > sinceRun_) throw Fault{said(MSG("toisto ulottuu edellisen toiston taakse"))};
     countAnswers(n * g);
     Record& last = j.records.back();
     if (g == 1) {
@@ -388,7 +395,7 @@ class Reader {
   void moveSteadyClock(std::uint64_t n, std::int64_t steadyStep) {
     const auto step = static_cast<std::uint64_t>(steadyStep);
     if (step != 0 && n > (kMaxSteady - steady_) / step) {
-      throw Fault{"a steady clock past its range"};
+      throw Fault{said(MSG("tasainen kello yli rajojensa"))};
     }
     steady_ += n * step;
   }
@@ -405,7 +412,7 @@ class Reader {
       const std::int64_t firstTime = static_cast<std::int64_t>(r->value) + moved;
       const std::int64_t lastTime = static_cast<std::int64_t>(r->valueAt(r->count - 1)) + moved;
       for (const std::int64_t t : {firstTime, lastTime}) {
-        if (t < 0 || t >= day) throw Fault{"a time of day out of range"};
+        if (t < 0 || t >= day) throw Fault{said(MSG("kellonaika ei ole rajoissaan"))};
       }
       wall_ = static_cast<std::uint64_t>(lastTime);
     }
@@ -429,24 +436,25 @@ std::uint64_t Record::valueAt(std::uint64_t i) const {
 }
 
 ReadResult readJournal(std::span<const std::uint8_t> bytes, std::string_view identity) {
-  if (bytes.size() > kMaxJournalBytes) return {std::nullopt, "larger than any journal"};
+  if (bytes.size() > kMaxJournalBytes)
+    return {std::nullopt, said(MSG("suurempi kuin yksikään päiväkirja"))};
   const std::size_t magic = std::min(bytes.size(), kMagic.size());
   if (std::string_view(reinterpret_cast<const char*>(bytes.data()), magic) !=
       kMagic.substr(0, magic)) {
-    return {std::nullopt, "not a journal"};
+    return {std::nullopt, said(MSG("ei päiväkirja"))};
   }
   Bytes in(bytes);
   Journal j;
   try {
     in.text(kMagic.size());
-    const std::size_t length = in.numberUpTo(kMaxIdentityBytes, "the build's identity");
+    const std::size_t length = in.numberUpTo(kMaxIdentityBytes, MSG("käännöksen tunniste"));
     j.identity = in.text(length);
   } catch (const Cut&) {
     return {Journal{}, {}};
   } catch (const Fault& f) {
     return {std::nullopt, f.why};
   }
-  if (j.identity != identity) return {std::nullopt, "a journal of another build"};
+  if (j.identity != identity) return {std::nullopt, said(MSG("toisen käännöksen päiväkirja"))};
   Reader reader(in);
   std::size_t whole = in.at();
   try {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "language/catalogue.h"
+
 namespace journal {
 
 namespace {
@@ -14,6 +16,9 @@ constexpr double kFlushWaitSeconds = 0.1;
 constexpr double kEarlySeconds = 0.001;
 // How often a resume looks at the world's clock for its time limit.
 constexpr std::uint64_t kCallsPerTimeCheck = 4096;
+// A watch whose journal has ended lets the machine look for a Break this
+// often on its way to its next wait.
+constexpr std::uint64_t kLooksAfterEnd = 1 << 20;
 
 std::uint64_t microseconds(double seconds) {
   if (!(seconds > 0)) return 0;
@@ -40,7 +45,7 @@ JournalPlatform::JournalPlatform(console::Platform& world, const std::string& fi
     writer_.program(file, world_.hasBreakKey());
     return;
   }
-  if (!journal_) throw ReplayFailed("no journal to replay");
+  if (!journal_) throw ReplayFailed(language::utf8(MSG("ei toistettavaa päiväkirjaa")));
   replayStart_ = world_.monotonicSeconds();
   sections_ = journal_->sections.size();
   if (setup.section >= sections_) {
@@ -54,7 +59,9 @@ JournalPlatform::JournalPlatform(console::Platform& world, const std::string& fi
   }
   record_ = journal_->sections[setup.section];
   const Record& program = journal_->records[record_];
-  if (program.file != file) throw ReplayFailed("the journal goes on in " + program.file);
+  if (program.file != file)
+    throw ReplayFailed(
+        language::format(language::utf8(MSG("päiväkirja jatkuu ohjelmassa %s")), {program.file}));
   beginSection(program);
   ++record_;
 }
@@ -63,18 +70,9 @@ JournalPlatform::~JournalPlatform() = default;
 
 // ---- replaying -------------------------------------------------------------
 
-const Record* JournalPlatform::next() {
-  if (state_ == State::Live) return nullptr;
-  if (state_ == State::Replaying && ++calls_ % kCallsPerTimeCheck == 0 &&
-      world_.monotonicSeconds() - replayStart_ > replaySeconds_) {
-    throw ReplayFailed("the replay takes longer than any game");
-  }
+const Record* JournalPlatform::upcoming() {
   for (;;) {
-    if (record_ >= journal_->records.size()) {
-      if (state_ == State::Watching) throw ReplayOver{};
-      goLive();
-      return nullptr;
-    }
+    if (record_ >= journal_->records.size()) return nullptr;
     const Record& r = journal_->records[record_];
     if (r.tag != Tag::Repeat) return &r;
     // A run of records: back to its first for each round.
@@ -89,11 +87,23 @@ const Record* JournalPlatform::next() {
   }
 }
 
+const Record* JournalPlatform::next() {
+  if (state_ == State::Live) return nullptr;
+  if (state_ == State::Replaying && ++calls_ % kCallsPerTimeCheck == 0 &&
+      world_.monotonicSeconds() - replayStart_ > replaySeconds_) {
+    throw ReplayFailed(language::utf8(MSG("toisto kestää kauemmin kuin yksikään peli")));
+  }
+  if (const Record* r = upcoming()) return r;
+  if (state_ == State::Watching) throw ReplayOver{};
+  goLive();
+  return nullptr;
+}
+
 const Record* JournalPlatform::expect(std::initializer_list<Tag> tags) {
   const Record* r = next();
   if (!r) return nullptr;
   if (std::find(tags.begin(), tags.end(), r->tag) == tags.end()) {
-    throw ReplayFailed("the journal does not fit the program");
+    throw ReplayFailed(language::utf8(MSG("päiväkirja ei sovi ohjelmaan")));
   }
   return r;
 }
@@ -263,6 +273,12 @@ bool JournalPlatform::hasBreakKey() const {
 }
 
 bool JournalPlatform::takeBreak() {
+  if (state_ == State::Watching && !upcoming()) {
+    // The journal has ended: the machine goes on to show what its last
+    // answers brought, and the watch ends at its next wait.
+    if (++looksAfterEnd_ > kLooksAfterEnd || world_.takeBreak()) throw ReplayOver{};
+    return false;
+  }
   if (const Record* r = next()) {
     if (r->tag == Tag::Break && looks_ == r->value) {
       consume();
@@ -367,7 +383,9 @@ console::ExecStatus JournalPlatform::checkProgram(std::string_view file) {
 console::ExecStatus JournalPlatform::execProgram(std::string_view file) {
   if (const Record* r = expect({Tag::Program, Tag::ExecFailed})) {
     if (r->tag == Tag::ExecFailed) return static_cast<console::ExecStatus>(consume());
-    if (r->file != file) throw ReplayFailed("the journal goes on in " + r->file);
+    if (r->file != file)
+      throw ReplayFailed(
+          language::format(language::utf8(MSG("päiväkirja jatkuu ohjelmassa %s")), {r->file}));
     const auto at = std::find(journal_->sections.begin(), journal_->sections.end(), record_);
     const auto section = static_cast<std::size_t>(at - journal_->sections.begin());
     // The keys this program left reach the next one through the world only
@@ -379,7 +397,7 @@ console::ExecStatus JournalPlatform::execProgram(std::string_view file) {
     const console::ExecStatus status = world_.execProgram(file);
     if (status != console::ExecStatus::Ok) {
       if (sink_) sink_->handOverFailed();
-      throw ReplayFailed("the journal's next program cannot start");
+      throw ReplayFailed(language::utf8(MSG("päiväkirjan seuraava ohjelma ei käynnisty")));
     }
     beginSection(*r);
     ++record_;

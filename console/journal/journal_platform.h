@@ -108,6 +108,8 @@ class JournalPlatform final : public console::Platform {
   // The record that answers next, or null once the journal has run out
   // (which a resume takes as its cue to go live, a watch as its end).
   const Record* next();
+  // The same without those consequences: null at the journal's end.
+  const Record* upcoming();
   // The next record, which must be of one of the tags; null once the
   // journal has run out and the platform is live.
   const Record* expect(std::initializer_list<Tag> tags);
@@ -145,6 +147,7 @@ class JournalPlatform final : public console::Platform {
   std::int64_t offset_ = 0;   // the machine's steady clock less the world's
   double replayStart_ = 0;
   std::uint64_t calls_ = 0;
+  std::uint64_t looksAfterEnd_ = 0;
   // Watching: the world's time at the first time of the journal shown.
   bool watchStarted_ = false;
   double watchWorld_ = 0;

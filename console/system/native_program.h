@@ -31,13 +31,27 @@ inline constexpr int kExitInternalError = 70;
 
 inline const char* programName() { return program_invocation_short_name; }
 
+// What a native program runs once its platform is made: the program on it,
+// to its exit status. `showResumed` tells the player beside the screen that
+// an interrupted game goes on, where the front end has a place for it (the
+// window's title); elsewhere it is empty.
+using ProgramRun =
+    std::function<int(console::Platform& platform, const std::function<void()>& showResumed)>;
+
+// The program's body on a console, and nothing around it.
+inline ProgramRun consoleRun(const console::ProgramInfo& info,
+                             const std::function<void(console::Console&)>& body) {
+  return [info, body](console::Platform& platform, const std::function<void()>&) {
+    return console::runConsoleProgram(platform, info, body);
+  };
+}
+
 // `makePlatform` returns a std::unique_ptr to a platform with a close() that
 // gives its device back; a failure to make it is one line on stderr and
-// kExitCannotStart. Returns the exit status; after a successful
-// `runProgram` it does not return at all.
-template <typename MakePlatform>
-int runNativeProgram(MakePlatform makePlatform, const console::ProgramInfo& info,
-                     const std::function<void(console::Console&)>& body) {
+// kExitCannotStart. `run` is given the platform. Returns the exit status;
+// after a successful `runProgram` it does not return at all.
+template <typename MakePlatform, typename Run>
+int runNativeProgram(MakePlatform makePlatform, Run run) {
   openStandardDescriptors();
   if (!endWithStarter()) return 128 + SIGHUP;
   // The game's files lie beside its executable, wherever it is started from.
@@ -56,7 +70,7 @@ int runNativeProgram(MakePlatform makePlatform, const console::ProgramInfo& info
   int status = kExitInternalError;
   std::string failure;
   try {
-    status = console::runConsoleProgram(*platform, info, body);
+    status = run(*platform);
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {

@@ -11,8 +11,7 @@
 
 namespace terminal {
 
-int runTerminalProgram(const console::ProgramInfo& info,
-                       const std::function<void(console::Console&)>& body) {
+int runTerminalProgram(const sys::ProgramRun& run) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(
         stderr, "%s: %s\n", sys::programName(),
@@ -20,7 +19,14 @@ int runTerminalProgram(const console::ProgramInfo& info,
             .c_str());
     return sys::kExitCannotStart;
   }
-  return sys::runNativeProgram([] { return std::make_unique<TerminalPlatform>(); }, info, body);
+  // A terminal has no place beside the screen to say anything in.
+  return sys::runNativeProgram([] { return std::make_unique<TerminalPlatform>(); },
+                               [&run](TerminalPlatform& platform) { return run(platform, {}); });
+}
+
+int runTerminalProgram(const console::ProgramInfo& info,
+                       const std::function<void(console::Console&)>& body) {
+  return runTerminalProgram(sys::consoleRun(info, body));
 }
 
 }  // namespace terminal

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "console/console.h"
+#include "console/system/native_program.h"
 
 namespace terminal {
 
@@ -13,6 +14,8 @@ namespace terminal {
 // a console in the terminal, and gives the terminal back on every way out,
 // with the last screen visible and the prompt below it. Returns the exit
 // status; after a successful `runProgram` it does not return at all.
+// The first form runs `run` on the terminal's platform instead of a body.
+int runTerminalProgram(const sys::ProgramRun& run);
 int runTerminalProgram(const console::ProgramInfo& info,
                        const std::function<void(console::Console&)>& body);
 

@@ -7,9 +7,9 @@
 
 namespace window {
 
-int runWindowProgram(int fd, const console::ProgramInfo& info,
-                     const std::function<void(console::Console&)>& body) {
-  return sys::runNativeProgram([fd] { return std::make_unique<WindowPlatform>(fd); }, info, body);
+int runWindowProgram(int fd, const sys::ProgramRun& run) {
+  return sys::runNativeProgram([fd] { return std::make_unique<WindowPlatform>(fd); },
+                               [&run](WindowPlatform& platform) { return run(platform, {}); });
 }
 
 }  // namespace window

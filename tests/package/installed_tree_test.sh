@@ -111,7 +111,8 @@ runDetached --version
 expectStarted "ossin-grillikoju 1.5" "--version"
 runDetached --help
 [ "$status" -eq 0 ] && [ -z "$err" ] || fail "--help: status $status, stderr '$err'"
-for text in "Käyttö: ossin-grillikoju" "Usage: ossin-grillikoju" "--graphics" "--level" "--language"; do
+for text in "Käyttö: ossin-grillikoju" "Usage: ossin-grillikoju" "--graphics" "--level" "--language" "--new" \
+  "--replay"; do
   grep -qF -- "$text" <<<"$out" || fail "--help shows '$text'"
 done
 # With a language chosen, by the option or by the variable, only in that one.
@@ -153,6 +154,39 @@ helppo
 --language=
 --language=EN
 EOF
+
+# The journal the command asks the programs for: kept (or what the
+# environment says), set aside to start over with --new, or a file to watch
+# with --replay, named from the root wherever the command was started.
+for program in launcher keski.PEL; do
+  printf '#!/bin/sh\nprintf "%%s|%%s|%%s\\n" "${0##*/}" "${GRILLI_JOURNAL-}" "${GRILLI_REPLAY-}"\n' \
+    >"$game/$program"
+done
+cd "$tmp" || fail "cd $tmp"
+while IFS='|' read -r args expected; do
+  # shellcheck disable=SC2086
+  runDetached --terminal $args
+  expectStarted "${expected//TMP/$tmp}" "ossin-grillikoju --terminal $args"
+done <<'EOF'
+|launcher|keep|
+--new --level keski|keski.PEL|new|
+--replay old.journal|launcher||TMP/old.journal
+--replay=/var/old.journal|launcher||/var/old.journal
+EOF
+GRILLI_JOURNAL=off runDetached --terminal
+expectStarted "launcher|off|" "GRILLI_JOURNAL=off in the environment"
+while read -r args; do
+  # shellcheck disable=SC2086
+  runDetached $args
+  { [ "$status" -eq 2 ] && [ -z "$out" ] && grep -q "^Usage: ossin-grillikoju" <<<"$err"; } ||
+    fail "'$args': status 2 and the usage on stderr, got $status, '$err'"
+done <<'EOF'
+--replay
+--replay=
+--replay x --new
+--level keski --replay x
+EOF
+cd - >/dev/null || fail "cd back"
 
 rm "$game/window"
 runDetached --window

@@ -128,7 +128,9 @@ xvfb=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 export DISPLAY=:$n
 # Started as from a menu: no terminal anywhere.
-SDL_AUDIODRIVER=dummy setsid "$command" --window </dev/null >"$tmp/window.out" 2>"$tmp/window.err" &
+# Its journal goes to a state directory of the test's own.
+SDL_AUDIODRIVER=dummy XDG_STATE_HOME=$tmp/state setsid "$command" --window </dev/null \
+  >"$tmp/window.out" 2>"$tmp/window.err" &
 game=$!
 # The window is found by its class and its title read back by id: xdotool's
 # --name matches only titles stored as plain STRING, and SDL may store them

@@ -11,6 +11,7 @@
 
 #include "console/run_program.h"
 #include "tests/support/scripted_platform.h"
+#include "tests/support/snapshot.h"
 
 namespace journal {
 namespace {
@@ -217,6 +218,35 @@ TEST(JournalPlatform, AWatchShowsAndSoundsAtTheRecordedPaceUntilItsEnd) {
   EXPECT_NEAR(watcher.tones[1].start - watcher.tones[0].start,
               world.tones[1].start - world.tones[0].start, 0.01);
   EXPECT_NEAR(watcher.now(), world.now() - world.tones[0].start + watcher.tones[0].start, 0.05);
+}
+
+TEST(JournalPlatform, AWatchOfAJournalCutOffShowsWhatItsLastKeyBrought) {
+  const auto body = [](console::Console& con) {
+    con.printText("before");
+    while (con.pollKey().empty()) {
+    }
+    con.printText("after");
+    while (con.pollKey().empty()) {
+    }
+  };
+  World world;
+  world.key("a", 1.0);
+  world.idleLimit = 5;
+  Bytes sink;
+  {
+    JournalPlatform::Setup setup;
+    setup.sink = &sink;
+    JournalPlatform p(world, "w", setup);
+    EXPECT_THROW(console::runConsoleProgram(p, {"W"}, body), grilli::test::ScriptExhausted);
+  }
+  const Journal j = read(sink.all);
+  World watcher;
+  JournalPlatform::Setup setup;
+  setup.mode = JournalPlatform::Mode::Watch;
+  setup.journal = &j;
+  JournalPlatform p(watcher, "w", setup);
+  EXPECT_THROW(console::runConsoleProgram(p, {"W"}, body), ReplayOver);
+  EXPECT_EQ(grilli::test::rowText(watcher.screen(), 2), "after");
 }
 
 TEST(JournalPlatform, EscOrABreakStopsAWatch) {
