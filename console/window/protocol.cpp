@@ -6,7 +6,7 @@ namespace window {
 
 namespace {
 
-enum class ProgramType : std::uint16_t { Frame = 1, Tone = 2, Bell = 3 };
+enum class ProgramType : std::uint16_t { Frame = 1, Tone = 2, Bell = 3, Notice = 4 };
 enum class HostType : std::uint16_t { Key = 1, Break = 2, HangUp = 3 };
 
 constexpr std::size_t kHeaderBytes = 4;
@@ -15,6 +15,7 @@ constexpr std::size_t kHeaderBytes = 4;
 constexpr std::size_t kFramePayloadBytes =
     4 + console::kRows * console::kCols * 2 + console::kPaletteBytes + console::kVideoBytes;
 constexpr std::size_t kTonePayloadBytes = 8;
+constexpr std::size_t kNoticePayloadBytes = 2;
 constexpr std::size_t kKeyPayloadBytes = 3;  // length 1 or 2, then two bytes
 constexpr std::uint8_t kMaxColor = 31;
 
@@ -145,6 +146,12 @@ std::vector<std::uint8_t> encodeBell() {
   return Writer(static_cast<std::uint16_t>(ProgramType::Bell), 0).take();
 }
 
+std::vector<std::uint8_t> encodeNotice(const NoticeMessage& notice) {
+  Writer w(static_cast<std::uint16_t>(ProgramType::Notice), kNoticePayloadBytes);
+  w.u16(static_cast<std::uint16_t>(notice.notice));
+  return w.take();
+}
+
 std::vector<std::uint8_t> encodeHostMessage(const HostMessage& message) {
   if (const auto* key = std::get_if<KeyMessage>(&message)) {
     Writer w(static_cast<std::uint16_t>(HostType::Key), kKeyPayloadBytes);
@@ -177,6 +184,13 @@ std::optional<ProgramMessage> decodeProgramMessage(std::span<const std::uint8_t>
     case ProgramType::Bell:
       if (!header->payload.empty()) return std::nullopt;
       return BellMessage{};
+    case ProgramType::Notice: {
+      if (header->payload.size() != kNoticePayloadBytes) return std::nullopt;
+      Reader r(header->payload);
+      const std::uint16_t notice = r.u16();
+      if (notice != static_cast<std::uint16_t>(Notice::GameResumed)) return std::nullopt;
+      return NoticeMessage{static_cast<Notice>(notice)};
+    }
   }
   return std::nullopt;
 }

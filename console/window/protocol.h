@@ -46,7 +46,17 @@ struct BellMessage {
   friend bool operator==(const BellMessage&, const BellMessage&) = default;
 };
 
-using ProgramMessage = std::variant<FrameMessage, ToneMessage, BellMessage>;
+// Something the program tells the player beside the screen, which the host
+// shows in the window's title for a while, in its own words.
+enum class Notice : std::uint16_t {
+  GameResumed = 1,  // an interrupted game goes on
+};
+struct NoticeMessage {
+  Notice notice = Notice::GameResumed;
+  friend bool operator==(const NoticeMessage&, const NoticeMessage&) = default;
+};
+
+using ProgramMessage = std::variant<FrameMessage, ToneMessage, BellMessage, NoticeMessage>;
 
 // ---- from the host to the programs ---------------------------------------
 
@@ -75,6 +85,7 @@ std::size_t maxMessageBytes();
 std::vector<std::uint8_t> encodeFrame(const console::Screen& screen);
 std::vector<std::uint8_t> encodeTone(const ToneMessage& tone);
 std::vector<std::uint8_t> encodeBell();
+std::vector<std::uint8_t> encodeNotice(const NoticeMessage& notice);
 std::vector<std::uint8_t> encodeHostMessage(const HostMessage& message);
 
 // Nothing for a malformed message.

@@ -101,4 +101,6 @@ void WindowPlatform::playTone(int hertz, double seconds) {
 
 void WindowPlatform::bell() { send(encodeBell()); }
 
+void WindowPlatform::showResumed() { send(encodeNotice({Notice::GameResumed})); }
+
 }  // namespace window

@@ -32,6 +32,8 @@ class WindowPlatform final : public sys::NativePlatform {
   bool hasBreakKey() const override { return true; }
   void playTone(int hertz, double seconds) override;
   void bell() override;
+  // The window's title says for a while that an interrupted game goes on.
+  void showResumed();
 
  private:
   void send(const std::vector<std::uint8_t>& message);

@@ -9,7 +9,9 @@ namespace window {
 
 int runWindowProgram(int fd, const sys::ProgramRun& run) {
   return sys::runNativeProgram([fd] { return std::make_unique<WindowPlatform>(fd); },
-                               [&run](WindowPlatform& platform) { return run(platform, {}); });
+                               [&run](WindowPlatform& platform) {
+                                 return run(platform, [&platform] { platform.showResumed(); });
+                               });
 }
 
 }  // namespace window

@@ -18,6 +18,9 @@ std::vector<std::uint8_t> reencode(const window::ProgramMessage& m) {
     return window::encodeFrame(*frame->screen);
   }
   if (const auto* tone = std::get_if<window::ToneMessage>(&m)) return window::encodeTone(*tone);
+  if (const auto* notice = std::get_if<window::NoticeMessage>(&m)) {
+    return window::encodeNotice(*notice);
+  }
   return window::encodeBell();
 }
 

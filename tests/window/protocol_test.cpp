@@ -76,6 +76,9 @@ TEST(WindowProtocol, TonesBellsAndHostMessagesComeBackAsSent) {
   const auto bell = decodeProgramMessage(encodeBell());
   ASSERT_TRUE(bell);
   EXPECT_TRUE(std::holds_alternative<BellMessage>(*bell));
+  const auto notice = decodeProgramMessage(encodeNotice({Notice::GameResumed}));
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(std::get<NoticeMessage>(*notice), NoticeMessage{Notice::GameResumed});
 
   const HostMessage hostMessages[] = {
       KeyMessage{"a"},          KeyMessage{"\x84"}, KeyMessage{"\x03"}, KeyMessage{{'\0', 0x48}},
@@ -100,6 +103,7 @@ TEST(WindowProtocol, MalformedProgramMessagesAreRefused) {
   const Bytes frame = encodeFrame(console::Screen{});
   const Bytes tone = encodeTone({440, 1000});
   const Bytes bell = encodeBell();
+  const Bytes notice = encodeNotice({Notice::GameResumed});
   constexpr std::size_t kMode = 4, kRow = 5, kCol = 6, kShown = 7, kFirstColor = 9;
   const struct {
     const char* what;
@@ -127,6 +131,11 @@ TEST(WindowProtocol, MalformedProgramMessagesAreRefused) {
       {"tone short", withSize(tone, tone.size() - 1)},
       {"tone long", withSize(tone, tone.size() + 1)},
       {"bell with a payload", withSize(bell, bell.size() + 1)},
+      {"notice 0", withByte(notice, 4, 0)},
+      {"notice 2", withByte(notice, 4, 2)},
+      {"notice 257", withByte(notice, 5, 1)},
+      {"notice short", withSize(notice, notice.size() - 1)},
+      {"notice long", withSize(notice, notice.size() + 1)},
   };
   for (const auto& c : cases) EXPECT_FALSE(decodeProgramMessage(c.bytes)) << c.what;
 }
@@ -157,7 +166,8 @@ TEST(WindowProtocol, MalformedHostMessagesAreRefused) {
 }
 
 TEST(WindowProtocol, EveryTruncationIsRefused) {
-  for (const Bytes& m : {encodeTone({440, 1000}), encodeBell()}) {
+  for (const Bytes& m :
+       {encodeTone({440, 1000}), encodeBell(), encodeNotice({Notice::GameResumed})}) {
     for (std::size_t n = 0; n < m.size(); ++n) {
       EXPECT_FALSE(decodeProgramMessage(std::span(m).first(n))) << n;
     }

@@ -575,6 +575,112 @@ TEST_F(WindowE2E, TheLauncherPlaysToAWinAndTheThanks) {
   EXPECT_TRUE(s.stderrText().empty()) << s.stderrText();
 }
 
+// What the window shows of a screen: the screen log's mode and rows, and
+// each picture that its blink shows (the line input's cursor blinks).
+struct Shown {
+  std::string rows;
+  std::vector<std::vector<std::uint8_t>> pictures;
+};
+
+std::string rowsOf(const std::string& screenLog) {
+  return screenLog.substr(0, screenLog.rfind("frames "));
+}
+
+Shown shownFor(WindowSession& s, double seconds) {
+  Shown shown{rowsOf(s.screen()), {}};
+  const auto end = std::chrono::steady_clock::now() +
+                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       std::chrono::duration<double>(seconds));
+  while (std::chrono::steady_clock::now() < end) {
+    const auto shot = s.screenshot();
+    if (!shot || shot->width != render::kTextWidth || shot->height != render::kTextHeight) continue;
+    if (std::find(shown.pictures.begin(), shown.pictures.end(), shot->rgba) ==
+        shown.pictures.end()) {
+      shown.pictures.push_back(shot->rgba);
+    }
+  }
+  return shown;
+}
+
+// From the launcher to a price of 7 typed and not yet entered, in keski.
+void toThePriceTyped(WindowSession& s) {
+  ASSERT_TRUE(toTheLevelMenu(s)) << s.screen();
+  s.keys({"2"});
+  ASSERT_TRUE(s.waitForText(kStatusCash)) << s.screen();
+  s.keys({"1"});
+  ASSERT_TRUE(s.waitForText("hinta ??")) << s.screen();
+  s.type("7");
+  ASSERT_TRUE(s.waitForText("hinta ?? 7")) << s.screen();
+}
+
+// From there through the price, a day and Esc to the end; the screen log's
+// rows at each step.
+std::vector<std::string> toTheEnd(WindowSession& s) {
+  std::vector<std::string> rows;
+  s.keys({"Return"});
+  EXPECT_TRUE(s.waitForText("Nakin hinta =  7")) << s.screen();
+  rows.push_back(rowsOf(s.screen()));
+  s.keys({"9"});
+  EXPECT_TRUE(pressUntil(s, "x", "NAKKIEN MYYNIN VALVONTA")) << s.screen();
+  rows.push_back(rowsOf(s.screen()));
+  EXPECT_TRUE(pressUntil(s, "x", "Valintasi")) << s.screen();
+  rows.push_back(rowsOf(s.screen()));
+  s.keys({"Escape"});
+  EXPECT_TRUE(titleSaysAKeyCloses(s)) << s.title();
+  rows.push_back(rowsOf(s.screen()));
+  s.keys({"space"});
+  EXPECT_EQ(s.waitExit(), 0);
+  return rows;
+}
+
+// A game in the window with the journal the desktop entry's command asks
+// for: closed while a line is typed, it opens again at the very screen it
+// left (the same pictures pixel for pixel), its title says that it goes on,
+// and it plays on to the end as the game that was never closed.
+TEST_F(WindowE2E, AGameClosedMidLineOpensAgainWhereItWasAndPlaysOnAlike) {
+  const grilli::test::TempDir dir("grilli-resume");
+  const std::string program = withFrozenClock(dir.path(), "launcher", kNoonSeconds);
+  const std::vector<std::string> args = {"--scale", "1", "--aspect", "square", program};
+  const std::vector<std::string> journal = {"GRILLI_JOURNAL=keep",
+                                            "XDG_STATE_HOME=" + (dir.path() / "state").string()};
+  const fs::path state = dir.path() / "state" / "ossin-grillikoju";
+  std::vector<std::string> expected;
+  {
+    WindowSession whole(args, journal);
+    toThePriceTyped(whole);
+    if (HasFatalFailure()) return;
+    expected = toTheEnd(whole);
+  }
+  EXPECT_FALSE(fs::exists(state / "journal"));
+
+  Shown before;
+  {
+    WindowSession closed(args, journal);
+    toThePriceTyped(closed);
+    if (HasFatalFailure()) return;
+    before = shownFor(closed, 1.5);
+    closed.closeWindow();
+    EXPECT_EQ(closed.waitExit(), 128 + SIGHUP);
+  }
+  ASSERT_TRUE(fs::exists(state / "journal"));
+  ASSERT_FALSE(before.pictures.empty());
+
+  WindowSession again(args, journal);
+  ASSERT_TRUE(again.waitForText("hinta ?? 7")) << again.screen();
+  EXPECT_TRUE(titleSays(again, "keskeytynyt peli jatkuu")) << again.title();
+  const Shown after = shownFor(again, 1.0);
+  EXPECT_EQ(after.rows, before.rows);
+  ASSERT_FALSE(after.pictures.empty());
+  for (const auto& picture : after.pictures) {
+    EXPECT_NE(std::find(before.pictures.begin(), before.pictures.end(), picture),
+              before.pictures.end())
+        << "a picture of the resumed screen that the closed window never showed";
+  }
+  EXPECT_EQ(toTheEnd(again), expected);
+  EXPECT_TRUE(again.stderrText().empty()) << again.stderrText();
+  EXPECT_FALSE(fs::exists(state / "journal"));
+}
+
 // The sabotage noticed, at a time of day whose draw is the arrest: the
 // picture in the window pixel for pixel, the siren from the host's speaker,
 // the arrest and the credits.

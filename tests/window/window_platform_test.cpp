@@ -142,15 +142,17 @@ TEST_F(WindowPlatformTest, CtrlCComesAsTheKeyCode3) {
   }
 }
 
-TEST_F(WindowPlatformTest, TonesAndTheBellGoToTheHost) {
+TEST_F(WindowPlatformTest, TonesTheBellAndTheResumedNoticeGoToTheHost) {
   platform_->playTone(440, 0.25);
   platform_->playTone(-5, 1e12);
   platform_->bell();
+  platform_->showResumed();
   const auto got = received();
-  ASSERT_EQ(got.size(), 3u);
+  ASSERT_EQ(got.size(), 4u);
   EXPECT_EQ(std::get<ToneMessage>(got[0]), (ToneMessage{440, 250000}));
   EXPECT_EQ(std::get<ToneMessage>(got[1]), (ToneMessage{0, 0xFFFFFFFF}));
   EXPECT_TRUE(std::holds_alternative<BellMessage>(got[2]));
+  EXPECT_EQ(std::get<NoticeMessage>(got[3]), NoticeMessage{Notice::GameResumed});
 }
 
 using WindowPlatformDeathTest = WindowPlatformTest;

@@ -42,6 +42,8 @@ void ConnectionReader::deliver(ProgramMessage message, std::size_t bytes) {
     inbox_.frame = std::move(frame->screen);
   } else if (const auto* tone = std::get_if<ToneMessage>(&message)) {
     inbox_.tones.push_back(*tone);
+  } else if (const auto* notice = std::get_if<NoticeMessage>(&message)) {
+    inbox_.notices.push_back(notice->notice);
   } else {
     inbox_.tones.push_back(kBellTone);
   }

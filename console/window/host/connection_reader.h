@@ -21,6 +21,7 @@ class ConnectionReader {
   struct Inbox {
     std::unique_ptr<console::Screen> frame;  // the latest frame, earlier ones dropped
     std::vector<ToneMessage> tones;          // in order; a bell is a tone too
+    std::vector<Notice> notices;             // in order
     bool disconnected = false;
     std::size_t bytes = 0;  // the size of every message taken, for the timing log
   };

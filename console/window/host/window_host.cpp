@@ -39,6 +39,7 @@ constexpr char kWindowClass[] = "ossin-grillikoju";
 // "Ossin Grillikoju – ".
 constexpr std::string_view kEnded = MSG("ohjelma päättyi, mikä tahansa näppäin sulkee");
 constexpr auto kNoticeShown = std::chrono::seconds(6);
+constexpr std::string_view kResumed = MSG("keskeytynyt peli jatkuu siitä, mihin se jäi");
 
 // The programs of the one host, for the end that comes when the display
 // breaks under it.
@@ -136,6 +137,12 @@ void Host::takeInbox() {
     blinks_ = render::screenBlinks(*screen_);
   }
   for (const ToneMessage& tone : inbox.tones) speaker_.play(tone);
+  for (const Notice notice : inbox.notices) {
+    if (notice == Notice::GameResumed) {
+      title_->notice(std::string(kTitle) + " \u2013 " + language::utf8(kResumed),
+                     Clock::now() + kNoticeShown);
+    }
+  }
   if (!programEnded_ && !programs_.running()) {
     programEnded_ = true;
     title_->setTitle(std::string(kTitle) + " \u2013 " + language::utf8(kEnded));
