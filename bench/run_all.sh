@@ -29,13 +29,15 @@ if [ -f "$site/index.html" ]; then
 else
   echo "no $site: run tools/dev.sh web-build first"
 fi
+section "the journal: a whole won game's size, its replay, a resume in tmux"
+"$build/bench/journal_replay" "$game" | tee "$out/journal"
 section "memory: the status screen passed through many times"
 if [ -x "$build/bench/status_soak" ]; then "$build/bench/status_soak" | tee "$out/soak"; fi
 section "soak: random keys through whole games"
 "$build/bench/random_soak" "${SOAK_KEYS:-100000}" "$game"
 
 # ---- the table ----
-touch "$out/idle" "$out/window" "$out/startup" "$out/web"
+touch "$out/idle" "$out/window" "$out/startup" "$out/web" "$out/journal"
 pick() {  # pick FILE LINE-PATTERN SED-EXPRESSION: the figure, or "-"
   local v
   v=$(grep -E "$2" "$1" | head -1 | sed -E "$3" || true)
@@ -74,6 +76,13 @@ for where in terminal window; do
       "every run < 40 ms"
   done
 done
+row "journal of a whole won game: size" \
+  "$(pick "$out/journal" '^journal of a whole' 's/.*: ([0-9]+ bytes).*/\1/')" "-"
+row "journal of a whole won game: replay, median / max" \
+  "$(pick "$out/journal" '^replay of the whole' 's/.*median ([0-9.]+) ms, min [0-9.]+, max ([0-9.]+) ms.*/\1 \/ \2 ms/')" \
+  "< 200 ms"
+row "resume in tmux: the command to the screen, median" \
+  "$(pick "$out/journal" '^resumed in tmux' 's/.*median ([0-9]+) ms.*/\1 ms/')" "-"
 row "web, status menu: CPU of all browser processes" \
   "$(pick "$out/web" 'at the status menu' 's/.*processes ([0-9.]+ %).*/\1/')" "< 0.5 %"
 row "web, blinking launcher menu: CPU of all browser processes" \
