@@ -23,13 +23,25 @@ namespace {
 
 using journal::JournalPlatform;
 
-void say(const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", sys::programName(), text.c_str());
+// What the journal has to tell the player: told when the program ends (the
+// terminal is the game's until then) and handed on to the program that an
+// exec starts in its place.
+std::vector<std::string>& toTell() {
+  static std::vector<std::string> lines;
+  return lines;
 }
+
+void say(const std::string& line) { toTell().push_back(line); }
 
 // A marked text of one setting, in the chosen language, in UTF-8.
 std::string said(std::string_view pattern, std::string_view setting) {
   return language::format(language::utf8(pattern), {setting});
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
 }
 
 std::string takeVariable(const char* name) {
@@ -102,12 +114,14 @@ class StoreSink : public journal::JournalSink {
       setenv(kReplayVariable, watched_.c_str(), 1);
     }
     setenv(kHandoverVariable, value.c_str(), 1);
+    if (!toTell().empty()) setenv(kToTellVariable, joinedLines(toTell()).c_str(), 1);
   }
 
   void handOverFailed() override {
     if (store_) store_->keepFromExec();
     unsetenv(kHandoverVariable);
     unsetenv(kReplayVariable);
+    unsetenv(kToTellVariable);
   }
 
  private:
@@ -134,6 +148,13 @@ class JournaledRun {
         me_(sys::programName()) {}
 
   int run() {
+    // What the program before this one in the chain had to tell.
+    const std::string told = takeVariable(kToTellVariable);
+    for (std::size_t at = 0; at < told.size();) {
+      const std::size_t end = told.find('\n', at);
+      say(told.substr(at, end - at));
+      at = end == std::string::npos ? told.size() : end + 1;
+    }
     const std::string ask = takeVariable(kJournalVariable);
     const std::string watched = takeVariable(kReplayVariable);
     const std::string handover = takeVariable(kHandoverVariable);
@@ -347,6 +368,13 @@ class JournaledRun {
 };
 
 }  // namespace
+
+void tellWhatTheJournalSaid() {
+  for (const std::string& line : toTell()) {
+    std::fprintf(stderr, "%s: %s\n", sys::programName(), line.c_str());
+  }
+  toTell().clear();
+}
 
 int runJournaled(console::Platform& world, const console::ProgramInfo& info,
                  const std::function<void(console::Console&)>& body,

@@ -14,7 +14,7 @@
 // (the credits, a game won or lost, a run-time error's or a Break's key)
 // moves it to last.journal. A journal that is no journal of this build, or
 // does not fit the programs, is moved aside as journal.bad, said in one
-// line, and the game starts afresh.
+// line on standard error when the game is over, and the game starts afresh.
 #pragma once
 
 #include <functional>
@@ -28,6 +28,9 @@ namespace entry {
 inline constexpr char kJournalVariable[] = "GRILLI_JOURNAL";
 inline constexpr char kReplayVariable[] = "GRILLI_REPLAY";
 inline constexpr char kHandoverVariable[] = "GRILLI_JOURNAL_HANDOVER";
+// What a program of the chain had to tell the player, for the one that an
+// exec starts in its place to tell at its end.
+inline constexpr char kToTellVariable[] = "GRILLI_JOURNAL_SAID";
 
 // Runs the program on `world` as the environment asks. `chain` holds the
 // program files a chain may start at; `showResumed` tells the player beside
@@ -35,5 +38,10 @@ inline constexpr char kHandoverVariable[] = "GRILLI_JOURNAL_HANDOVER";
 int runJournaled(console::Platform& world, const console::ProgramInfo& info,
                  const std::function<void(console::Console&)>& body,
                  const std::vector<std::string>& chain, const std::function<void()>& showResumed);
+
+// What the journal had to tell the player (a journal it could not replay,
+// another game that keeps one, ...), one line each on standard error: when
+// the program has given its display back, so that the lines stay in sight.
+void tellWhatTheJournalSaid();
 
 }  // namespace entry

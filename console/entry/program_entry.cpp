@@ -35,9 +35,12 @@ int runOnPlatform(const console::ProgramInfo& info,
 int runChainProgram(const console::ProgramInfo& info,
                     const std::function<void(console::Console&)>& body,
                     const std::vector<std::string>& chain) {
-  return runOnFrontEnd([&](console::Platform& platform, const std::function<void()>& showResumed) {
-    return runJournaled(platform, info, body, chain, showResumed);
-  });
+  const int status =
+      runOnFrontEnd([&](console::Platform& platform, const std::function<void()>& showResumed) {
+        return runJournaled(platform, info, body, chain, showResumed);
+      });
+  tellWhatTheJournalSaid();
+  return status;
 }
 
 }  // namespace entry

@@ -225,15 +225,21 @@ TEST_F(JournalTerminal, AJournalThatIsNoneIsKeptAsideAndANewGameStarts) {
   fs::create_directories(stateDir());
   const std::string notAJournal = "#!/bin/sh\nrm -rf ~\n";
   std::ofstream(stateDir() / "journal") << notAJournal;
-  TmuxSession& s = start("keski.PEL", "bad");
-  ASSERT_TRUE(s.waitForText("Rahnulia kädessä =  500")) << joined(s.screen());
-  const std::string said = reports_.back().errors();
-  EXPECT_NE(said.find("keskeytynyttä peliä ei voi jatkaa"), std::string::npos) << said;
-  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  TmuxSession& s = start("launcher", "bad");
+  ASSERT_TRUE(pressUntil(s, "x", kRules)) << joined(s.screen());
   EXPECT_EQ(grilli::test::readFile(stateDir() / "journal.bad"), notAJournal);
-  // The new game keeps a journal of its own.
+  // The new game keeps a journal of its own, which the level it starts
+  // goes on with; the one line comes when the game is over, below it.
+  s.keys({"x"});
+  ASSERT_TRUE(s.waitForText(kMenu)) << joined(s.screen());
+  s.keys({"3"});
+  ASSERT_TRUE(s.waitForText("Rahnulia kädessä =  250")) << joined(s.screen());
   s.keys({"Escape"});
   ASSERT_TRUE(s.waitForText("EXIT=0")) << joined(s.screen());
+  const std::string said = reports_.back().errors();
+  EXPECT_EQ(said.rfind("vaikea.PEL: keskeytynyttä peliä ei voi jatkaa (ei päiväkirja)", 0), 0u)
+      << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   EXPECT_TRUE(fs::exists(stateDir() / "last.journal"));
 }
 
