@@ -71,7 +71,10 @@ bool WebPlatform::takeKeys(std::vector<console::Key>& keys) {
   char key[seam::kKeyNameBytes];
   char code[seam::kKeyNameBytes];
   bool any = false;
-  for (int modifiers; (modifiers = page::takeKeyEvent(key, sizeof key, code, sizeof code)) >= 0;) {
+  // A batch at a time, no more than the machine's buffer keeps: the rest
+  // waits in the page for the next collect.
+  for (int modifiers; keys.size() < console::kTypeAheadKeys &&
+                      (modifiers = page::takeKeyEvent(key, sizeof key, code, sizeof code)) >= 0;) {
     if ((modifiers & seam::kText) != 0) {
       const std::vector<PcKey> typed = translateInsertedText(key);
       for (const PcKey& pc : typed) keys.push_back(pc.key);

@@ -21,7 +21,8 @@
 // on-screen keys or the phone's own keyboard (IME input); an offline session
 // plays from the page's offline copy with the network gone. The screen's
 // painter must have the canvas in a worker, or on the page in a session
-// whose browser cannot hand it to one.
+// whose browser cannot hand it to one. Then the page's own checks
+// (page_checks.js) try what no session's keys do: a huge insertion.
 //
 // A session that an engine's driver cannot play is listed as skipped, with
 // the reason. GRILLI_WEB_ENGINES=chromium,firefox (any of chromium, firefox,
@@ -35,6 +36,7 @@ const {startChromium} = require('./engines/chromium');
 const {startFirefox} = require('./engines/firefox');
 const {startWebKit} = require('./engines/webkit');
 const {checkScreenLayout} = require('./screen_layout');
+const {runPageChecks} = require('./page_checks');
 const {runSession} = require('./session');
 const {startSiteServer} = require('./site_server');
 
@@ -151,6 +153,7 @@ async function runEngine(name, sessions) {
       out.flush();
     }
     await checkScreenLayout(engine, site, out, expectedDir);
+    await runPageChecks(engine, site, out);
     checkCompression(site, out);
   } catch (e) {
     out.notOk('the browser', e.stack || String(e));

@@ -19,6 +19,7 @@ export function makeSpeaker() {
   let volume = null;
   let toneEnd = 0;
   let audioIdle = null;
+  let bellEnd = 0;
 
   function wake(soundEnd) {
     if (audio.state === 'suspended') audio.resume();
@@ -67,9 +68,12 @@ export function makeSpeaker() {
     return start;
   }
 
+  // A bell while the bell sounds is the same sound, as on the PC's one
+  // speaker: a line typed full by a paste rings once, not once a key.
   function bell() {
-    if (!audio) return;
-    wake(audio.currentTime + kBellSeconds);
+    if (!audio || audio.currentTime < bellEnd) return;
+    bellEnd = audio.currentTime + kBellSeconds;
+    wake(bellEnd);
     square(kBellHertz, audio.currentTime, kBellSeconds);
   }
 

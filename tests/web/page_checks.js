@@ -1,0 +1,115 @@
+// The page's checks beyond the scenarios, each on a page of its own with the
+// clock and the blink frozen: what a player can do to the page that no
+// session's keys do. They run in Chromium, whose DevTools protocol inserts
+// text and composes as a phone's keyboard does; the other engines list them
+// as skipped.
+'use strict';
+
+const kTestVgaFrame = 0;  // web_scenarios.h: blink and cursor on
+const kFrameTimeoutMs = 30000;
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Before the page's own scripts: the test's settings, and a count of the
+// sounds the page makes.
+function preparePage(frame) {
+  window.grilliTest = {clockSeconds: 43200, vgaFrame: frame};
+  window.sounds = 0;
+  const create = AudioContext.prototype.createOscillator;
+  AudioContext.prototype.createOscillator = function(...args) {
+    window.sounds++;
+    return create.apply(this, args);
+  };
+}
+
+async function machineWaits(tab) {
+  await tab.waitFor(() => window.grilliTest.waiting === true, {timeoutMs: kFrameTimeoutMs, pollMs: 5});
+}
+
+// The row of the screen's text that holds `marker` (the line being typed).
+async function rowWith(tab, marker) {
+  return tab.evaluate((m) => (window.grilliTest.screenText || '').split('\n')
+      .find((row) => row.includes(m)) || '', marker);
+}
+
+async function withPage(engine, site, program, out, name, check) {
+  const origin = `http://127.0.0.1:${site.port}`;
+  const tab = await engine.openTab({origin, site, preload: {fn: preparePage, args: [kTestVgaFrame]}});
+  try {
+    await tab.goto(`${origin}/?program=${program}`);
+    await machineWaits(tab);
+    await check(tab);
+    const errors = await tab.errors();
+    if (errors.length) out.notOk(name, `errors in the browser console:\n${errors.join('\n')}`);
+  } finally {
+    await tab.close();
+  }
+}
+
+// 1 MB of text inserted at once (a paste into the phone keyboard's input)
+// while a line is typed: the page keeps no more of it than the machine's
+// type-ahead buffer, so neither the page's main thread nor the machine's
+// memory pays for the rest, and the keys past the line's end ring the bell
+// once while it sounds, not once each.
+const kBigInsertionBytes = 1 << 20;
+const kBigInsertionLongestTaskMs = 2000;
+const kBigInsertionHeapGrowth = 4 << 20;
+const kBigInsertionBells = 2;
+async function checkBigInsertion(tab, out) {
+  const name = 'big_insertion';
+  await tab.press('1');
+  await machineWaits(tab);
+  const heapBefore = await tab.evaluate(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longTasks.push(entry.duration);
+    }).observe({type: 'longtask'});
+    document.getElementById('typing').focus();
+    window.sounds = 0;
+    return window.grilliTest.heapBytes();
+  });
+  const started = Date.now();
+  await tab.cdp.send('Input.insertText', {text: '9'.repeat(kBigInsertionBytes)});
+  await machineWaits(tab);
+  const wallMs = Date.now() - started;
+  // A long task is reported a moment after it ends.
+  await sleep(200);
+  const after = await tab.evaluate(() => ({heap: window.grilliTest.heapBytes(),
+                                           longest: Math.max(0, ...window.longTasks),
+                                           sounds: window.sounds}));
+  // The browser reports the tasks of 50 ms and longer.
+  const longest = after.longest ? `${after.longest.toFixed(0)} ms` : 'under 50 ms';
+  const figures = `longest main-thread task ${longest}, back to waiting after ${wallMs} ms, ` +
+                  `machine memory ${(heapBefore / 1048576).toFixed(1)} -> ` +
+                  `${(after.heap / 1048576).toFixed(1)} MB, ${after.sounds} bell sounds`;
+  if (after.longest > kBigInsertionLongestTaskMs || after.heap - heapBefore > kBigInsertionHeapGrowth ||
+      after.sounds > kBigInsertionBells) {
+    out.notOk(name, `1 MB inserted at once: ${figures}`);
+  } else {
+    out.ok(`${name}: 1 MB inserted at once: ${figures}`);
+  }
+  // The machine took what its buffer holds: the line holds nines.
+  const typed = await rowWith(tab, '??');
+  if (!/\?\? 9{20}/.test(typed)) out.notOk(name, `the line reads "${typed}", not nines`);
+}
+
+const kChecks = [
+  {name: 'big_insertion', program: 'keski.PEL', run: checkBigInsertion},
+];
+
+async function runPageChecks(engine, site, out) {
+  for (const check of kChecks) {
+    if (engine.name !== 'chromium') {
+      out.skip(check.name, 'it inserts text through Chromium\'s DevTools protocol');
+      continue;
+    }
+    try {
+      await withPage(engine, site, check.program, out, check.name, (tab) => check.run(tab, out));
+    } catch (e) {
+      out.notOk(check.name, e.stack || String(e));
+    }
+    out.flush();
+  }
+}
+
+module.exports = {runPageChecks};
