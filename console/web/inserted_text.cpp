@@ -28,4 +28,10 @@ std::vector<PcKey> translateInsertedText(std::string_view utf8) {
   return keys;
 }
 
+std::vector<PcKey> eraseInsertedText(std::string_view utf8) {
+  DomKey backspace;
+  backspace.key = "Backspace";
+  return std::vector<PcKey>(translateInsertedText(utf8).size(), translateDomKey(backspace));
+}
+
 }  // namespace web

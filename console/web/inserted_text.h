@@ -15,4 +15,9 @@ namespace web {
 // could not type, and malformed UTF-8, give nothing.
 std::vector<PcKey> translateInsertedText(std::string_view utf8);
 
+// The Backspaces that take back what translateInsertedText typed for the
+// same text (a composition that changed its mind): one for each key it gave,
+// none for a character it dropped.
+std::vector<PcKey> eraseInsertedText(std::string_view utf8);
+
 }  // namespace web

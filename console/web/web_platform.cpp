@@ -75,8 +75,9 @@ bool WebPlatform::takeKeys(std::vector<console::Key>& keys) {
   // waits in the page for the next collect.
   for (int modifiers; keys.size() < console::kTypeAheadKeys &&
                       (modifiers = page::takeKeyEvent(key, sizeof key, code, sizeof code)) >= 0;) {
-    if ((modifiers & seam::kText) != 0) {
-      const std::vector<PcKey> typed = translateInsertedText(key);
+    if ((modifiers & (seam::kText | seam::kErase)) != 0) {
+      const std::vector<PcKey> typed =
+          (modifiers & seam::kErase) != 0 ? eraseInsertedText(key) : translateInsertedText(key);
       for (const PcKey& pc : typed) keys.push_back(pc.key);
       any = any || !typed.empty();
       continue;

@@ -39,4 +39,21 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"malformed_utf8", "\xC3x\xE2\x82", {'x'}}, TextCase{"empty", "", {}}),
     [](const testing::TestParamInfo<TextCase>& p) { return std::string(p.param.label); });
 
+// A composition takes back what it typed: as many Backspaces as the text gave
+// keys, so the characters typed before it stay.
+TEST(ErasedText, OneBackspaceForEachKeyTheTextTyped) {
+  const struct {
+    const char* text;
+    std::size_t backspaces;
+  } cases[] = {{"ab", 2}, {"ä", 1}, {"¨", 0}, {"か漢", 0}, {"a€b", 2}, {"1\r\n", 2}, {"", 0}};
+  for (const auto& c : cases) {
+    const std::vector<web::PcKey> keys = web::eraseInsertedText(c.text);
+    EXPECT_EQ(keys.size(), c.backspaces) << c.text;
+    for (const web::PcKey& pc : keys) {
+      EXPECT_EQ(pc.kind, web::PcKey::Kind::Key);
+      EXPECT_EQ(pc.key, "\b") << c.text;
+    }
+  }
+}
+
 }  // namespace

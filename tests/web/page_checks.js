@@ -93,8 +93,45 @@ async function checkBigInsertion(tab, out) {
   if (!/\?\? 9{20}/.test(typed)) out.notOk(name, `the line reads "${typed}", not nines`);
 }
 
+// A phone keyboard's compositions at a line input, after "12" typed on it:
+// what a composition takes back is only what it typed itself.
+const kCompositions = [
+  // A dead key's accent, then the letter it makes.
+  {name: 'dead_key', steps: ['¨'], commit: 'ä', line: '12ä'},
+  // Letters that the PC has not: nothing is typed, and nothing is erased.
+  {name: 'kanji', steps: ['k', 'か'], commit: '漢', line: '12'},
+  // A change of an earlier character of the composition.
+  {name: 'changed_letter', steps: ['a', 'ab'], commit: 'xb', line: '12xb'},
+];
+async function checkCompositions(tab, out) {
+  await tab.press('1');
+  await machineWaits(tab);
+  await tab.evaluate(() => document.getElementById('typing').focus());
+  for (const c of kCompositions) {
+    const name = `composition/${c.name}`;
+    await tab.cdp.send('Input.insertText', {text: '12'});
+    for (const text of c.steps) {
+      const end = [...text].length;
+      await tab.cdp.send('Input.imeSetComposition', {text, selectionStart: end, selectionEnd: end});
+    }
+    await tab.cdp.send('Input.insertText', {text: c.commit});
+    await machineWaits(tab);
+    const want = `?? ${c.line}`;
+    try {
+      await tab.waitFor((w) => (window.grilliTest.screenText || '').split('\n')
+          .some((row) => row.endsWith(w)), {timeoutMs: kFrameTimeoutMs}, want);
+      out.ok(`${name}: the line reads "${want}"`);
+    } catch (e) {
+      out.notOk(name, `the line reads "${await rowWith(tab, '??')}", not "... ${want}"`);
+    }
+    // An empty line for the next.
+    for (let i = 0; i < 6; i++) await tab.press('Backspace');
+  }
+}
+
 const kChecks = [
   {name: 'big_insertion', program: 'keski.PEL', run: checkBigInsertion},
+  {name: 'composition', program: 'keski.PEL', run: checkCompositions},
 ];
 
 async function runPageChecks(engine, site, out) {

@@ -8,12 +8,14 @@
 export function attachDeviceKeyboard({typing, deviceKeys, queue}) {
   let composed = '';  // the text of the composition so far, already sent
   // A composition is sent as it grows: what changed since the last update,
-  // as Backspaces and the new characters.
+  // the old end taken back and the new one typed. The machine erases only
+  // the keys that the old end typed: a dead key's accent, or a letter the PC
+  // has not, typed nothing, and what was typed before the composition stays.
   const compose = (data) => {
     const from = [...composed], to = [...(data || '')];
     let same = 0;
     while (same < from.length && same < to.length && from[same] === to[same]) same++;
-    for (let i = same; i < from.length; i++) queue.pushKey('Backspace', '');
+    if (same < from.length) queue.pushText(from.slice(same).join(''), {erase: true});
     if (same < to.length) queue.pushText(to.slice(same).join(''));
     composed = data || '';
   };

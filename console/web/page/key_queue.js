@@ -3,7 +3,7 @@
 // holds no more keys than the machine's type-ahead buffer keeps: text
 // inserted beyond that is dropped here, as the machine would drop it, so a
 // huge insertion costs neither the page's time nor the machine's memory.
-import {kAlt, kCtrl, kKeyNameBytes, kQueuedKeys, kShift, kText} from './page_seam.js';
+import {kAlt, kCtrl, kErase, kKeyNameBytes, kQueuedKeys, kShift, kText} from './page_seam.js';
 
 // A character is at most four bytes of UTF-8: this many fit in a key name.
 const kChunkChars = Math.floor((kKeyNameBytes - 1) / 4);
@@ -27,9 +27,10 @@ export function makeKeyQueue() {
     add({key, code, modifiers, keys: 1});
   }
 
-  // Text typed, as its characters in pieces that fit the machine's key
-  // names; what the queue has no room for goes.
-  function pushText(text) {
+  // Text typed (with `erase`, taken back: the machine erases the keys that
+  // it typed, and only those), as its characters in pieces that fit the
+  // machine's key names; what the queue has no room for goes.
+  function pushText(text, {erase = false} = {}) {
     if (closed) return;
     const room = kQueuedKeys - queuedKeys;
     const chars = [];
@@ -39,7 +40,7 @@ export function makeKeyQueue() {
     }
     for (let at = 0; at < chars.length; at += kChunkChars) {
       const piece = chars.slice(at, at + kChunkChars);
-      add({key: piece.join(''), code: '', modifiers: kText, keys: piece.length});
+      add({key: piece.join(''), code: '', modifiers: erase ? kErase : kText, keys: piece.length});
     }
   }
 
