@@ -9,6 +9,7 @@
 //   tones         every tone the machine scheduled: {hertz, seconds, start}
 //   firstFrameMs  performance.now() when the first frame was on the canvas
 //   waiting       true while the machine sleeps with no key waiting
+//   sleeps        how many times the machine has slept in the page's event loop
 //   exitStatus    the last program's exit status, once it has ended
 //   screenText    the screen's text as the page holds it for its reader
 //   announcements how many times something new was announced
@@ -28,6 +29,7 @@ export function attachTest(test, {bridge, painter, machine}) {
     return start;
   });
   wrap('waitForKeyEvent', (original, maxMs) => {
+    test.sleeps = (test.sleeps || 0) + 1;
     test.waiting = true;
     return original(maxMs).finally(() => { test.waiting = false; });
   });

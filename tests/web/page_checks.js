@@ -129,9 +129,83 @@ async function checkCompositions(tab, out) {
   }
 }
 
+// The keys that the browser keeps for itself pass the page by, untouched
+// and not the machine's; the machine sleeps at an idle menu until a key; the
+// screen's text lies over the canvas row over row and column over column; a
+// click on that text leaves Ctrl+C the game's.
+const kBrowserKeys = [{key: 'F11'}, {key: 'F12'}, {key: 'r', ctrlKey: true},
+                      {key: 'R', ctrlKey: true, shiftKey: true}, {key: 'a', metaKey: true}];
+const kIdleSleepsIn2s = 4;
+async function checkPageKeys(tab, out) {
+  const name = 'page_keys';
+  // The idle menu: a second for the page to count it idle, then two more.
+  await sleep(1500);
+  const sleeps = await tab.evaluate(() => window.grilliTest.sleeps);
+  await sleep(2000);
+  const slept = (await tab.evaluate(() => window.grilliTest.sleeps)) - sleeps;
+  if (slept > kIdleSleepsIn2s) {
+    out.notOk(name, `the machine woke ${slept} times in 2 s at a menu that waits for a key`);
+  } else {
+    out.ok(`${name}: the machine woke ${slept} times in 2 s at the idle menu`);
+  }
+
+  const passed = await tab.evaluate((keys) => keys.filter((init) => {
+    const e = new KeyboardEvent('keydown', {...init, bubbles: true, cancelable: true});
+    document.getElementById('screen').dispatchEvent(e);
+    return !e.defaultPrevented;
+  }).length, kBrowserKeys);
+  const woke = (await tab.evaluate(() => window.grilliTest.sleeps)) - sleeps - slept;
+  if (passed !== kBrowserKeys.length || woke !== 0) {
+    out.notOk(name, `of the browser's keys ${kBrowserKeys.length - passed} were stopped, and the ` +
+                    `machine woke ${woke} times for them`);
+  } else {
+    out.ok(`${name}: the browser's keys (F11, F12, Ctrl+R, Ctrl+Shift+R, Meta) stay the browser's`);
+  }
+
+  // The last row of text, and its last character, over their cell.
+  const placed = await tab.evaluate(() => {
+    const element = document.getElementById('screen-text');
+    const rows = element.textContent.split('\n');
+    const row = rows.length - 1;
+    const col = rows[row].length - 1;
+    let at = 0;
+    for (let r = 0; r < row; r++) at += rows[r].length + 1;
+    const range = document.createRange();
+    range.setStart(element.firstChild, at + col);
+    range.setEnd(element.firstChild, at + col + 1);
+    const glyph = range.getBoundingClientRect();
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    const y = (glyph.top + glyph.bottom) / 2 - screen.top;
+    const x = (glyph.left + glyph.right) / 2 - screen.left;
+    return {row: row + 1, col: col + 1, cellRow: Math.floor(y / (screen.height / 25)) + 1,
+            cellCol: Math.floor(x / (screen.width / 80)) + 1};
+  });
+  if (placed.cellRow !== placed.row || placed.cellCol !== placed.col) {
+    out.notOk(name, `the text's row ${placed.row}, column ${placed.col} lies over the screen's ` +
+                    `row ${placed.cellRow}, column ${placed.cellCol}`);
+  } else {
+    out.ok(`${name}: the text lies over its cells (row ${placed.row}, column ${placed.col})`);
+  }
+
+  await tab.press('1');
+  await machineWaits(tab);
+  const text = await tab.evaluate(
+      () => document.getElementById('screen-text').getBoundingClientRect().toJSON());
+  await tab.page.mouse.click(text.left + 4, text.top + 4);
+  await tab.press('Control+c');
+  try {
+    await tab.waitFor(() => (window.grilliTest.screenText || '').includes('*Break*'),
+                      {timeoutMs: kFrameTimeoutMs});
+    out.ok(`${name}: after a click on the screen's text Ctrl+C in a line is the Break`);
+  } catch (e) {
+    out.notOk(name, 'after a click on the screen\'s text Ctrl+C did not reach the game');
+  }
+}
+
 const kChecks = [
   {name: 'big_insertion', program: 'keski.PEL', run: checkBigInsertion},
   {name: 'composition', program: 'keski.PEL', run: checkCompositions},
+  {name: 'page_keys', program: 'helppo.PEL', run: checkPageKeys},
 ];
 
 async function runPageChecks(engine, site, out) {

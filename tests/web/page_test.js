@@ -23,7 +23,8 @@
 // painter must have the canvas in a worker, or on the page in a session
 // whose browser cannot hand it to one. Then the page's own checks
 // (page_checks.js) try what no session's keys do: a huge insertion, a
-// phone keyboard's compositions.
+// phone keyboard's compositions, the browser's own keys, a click on the
+// screen's text, an idle menu left for seconds.
 //
 // A session that an engine's driver cannot play is listed as skipped, with
 // the reason. GRILLI_WEB_ENGINES=chromium,firefox (any of chromium, firefox,
