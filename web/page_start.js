@@ -1,11 +1,12 @@
 // The page's start: the page's parts over its elements, the machine (the
 // module grilli.js, every program in it) started on them with the program
 // that the page's address names, the data files the programs read, and the
-// service worker that keeps the offline copy.
+// offline copy.
 import createMachine from './grilli.js';
 import {attachDeviceKeyboard} from './device_keyboard.js';
 import {makeKeyQueue} from './key_queue.js';
 import {attachKeyboard} from './keyboard.js';
+import {keepOfflineCopy} from './offline_copy.js';
 import {makeBridge} from './page_bridge.js';
 import {linkPainter} from './painter_link.js';
 import {openReport} from './printed_report.js';
@@ -61,8 +62,4 @@ if (window.grilliTest) {
 }
 createMachine(machine);
 
-// Once opened, the page opens and plays without the network.
-if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('service_worker.js')
-      .catch((e) => console.warn(`Ossin Grillikoju: no offline copy: ${e.message}`));
-}
+keepOfflineCopy(element('notice'));

@@ -1,18 +1,23 @@
 # Writes the site's service worker: cmake -DTEMPLATE=... -DOUTPUT=...
 # -DSITE_DIR=... -DFILES=a;b;c -P service_worker.cmake
 # The cache's version is a digest of every file it caches, so that each build
-# that changes the site replaces the cache and a build that does not keeps it.
+# that changes the site replaces the cache and a build that does not keeps it;
+# each file's own digest goes in too, for the worker to check what it fetches.
 cmake_minimum_required(VERSION 3.25)
 set(digests "")
-set(names "'./'")
+set(entries "")
 foreach(name IN LISTS FILES)
   file(SHA256 ${SITE_DIR}/${name} digest)
   string(APPEND digests "${name} ${digest}\n")
-  string(APPEND names ", '${name}'")
+  # The page's own address is its index.html.
+  if(name STREQUAL "index.html")
+    string(APPEND entries "\n  './': '${digest}',")
+  endif()
+  string(APPEND entries "\n  '${name}': '${digest}',")
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 GRILLI_SITE_VERSION)
-set(GRILLI_SITE_FILES "${names}")
+set(GRILLI_SITE_FILES "${entries}\n")
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
 
 # The folder holds the site and nothing else: a file that an earlier build

@@ -4,6 +4,7 @@
 // for every engine.
 'use strict';
 
+const crypto = require('crypto');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
@@ -347,32 +348,115 @@ async function reloadOffline(tab, out, site, name) {
   }
 }
 
+// A file of the served site written anew, with its precompressed copies, as
+// an upload puts it there.
+function upload(file, text) {
+  fs.writeFileSync(file, text);
+  fs.writeFileSync(`${file}.br`, zlib.brotliCompressSync(text));
+  fs.writeFileSync(`${file}.gz`, zlib.gzipSync(text));
+}
+
+// The outcome of the worker's next update: the state its new worker came to
+// ('activated', or 'redundant' when its install failed), or 'none' when
+// there was no new worker.
+async function updateWorker(tab) {
+  return tab.evaluate(async (limitMs) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    const outcome = new Promise((resolve) => {
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'activated' || worker.state === 'redundant') resolve(worker.state);
+        });
+      }, {once: true});
+      setTimeout(() => resolve('none'), limitMs);
+    });
+    await registration.update().catch(() => {});
+    return outcome;
+  }, kFrameTimeoutMs);
+}
+
+// The offline copy's caches, and the text of `file` in each.
+async function offlineCopies(tab, file) {
+  return tab.evaluate(async (name) => Promise.all((await caches.keys()).map(async (cache) => {
+    const cached = await (await caches.open(cache)).match(name);
+    return {cache, text: cached ? await cached.text() : null};
+  })), file);
+}
+
 // A new build of the site (a new worker, with its precompressed copies), on
-// the next visit with the network, replaces the offline copy: a worker whose
-// version differs takes over and drops the old cache.
+// the next visit with the network, replaces the offline copy, and only once
+// the whole of it is there: a worker uploaded before the files it names
+// caches nothing and leaves the old copy whole; a worker that finds no room
+// on the device says so on the page.
 async function checkNewBuild(tab, out, site, name) {
   const asked = askedOffline(site);
   if (asked.length) out.notOk(`${name}: offline`, `asked the network for ${asked.join(', ')}`);
-  const file = path.join(site.dir, 'service_worker.js');
-  const worker = fs.readFileSync(file, 'utf8');
+  const workerFile = path.join(site.dir, 'service_worker.js');
+  const worker = fs.readFileSync(workerFile, 'utf8');
   const version = /'grillikoju-([0-9a-f]+)'/.exec(worker);
   if (!version) return out.notOk(`${name}: new build`, 'the worker names no versioned cache');
-  const next = `grillikoju-${version[1]}0`;
-  const rebuilt = worker.replace(`grillikoju-${version[1]}`, next);
-  fs.writeFileSync(file, rebuilt);
-  fs.writeFileSync(`${file}.br`, zlib.brotliCompressSync(rebuilt));
-  fs.writeFileSync(`${file}.gz`, zlib.gzipSync(rebuilt));
+  const current = `grillikoju-${version[1]}`;
+  const changedName = 'speaker.js';
+  const changedFile = path.join(site.dir, changedName);
+  const before = fs.readFileSync(changedFile, 'utf8');
+  const after = `${before}// the next build\n`;
+  const digest = crypto.createHash('sha256').update(after).digest('hex');
+  const nextWorker = (to) => worker.replace(current, to)
+      .replace(new RegExp(`('${changedName}': ')[0-9a-f]{64}'`), `$1${digest}'`);
+  const which = (text) => (text === before ? 'old' : text === after ? 'new' : text);
+  const holds = async (cache, text) => {
+    const got = await offlineCopies(tab, changedName);
+    return {right: got.length === 1 && got[0].cache === cache && got[0].text === text,
+            said: got.map((c) => `${c.cache} (${which(c.text)})`).join(', ')};
+  };
+  site.setOffline(false);
+
+  // Only the new worker is uploaded: its install fails, the old copy stays.
+  const next = `${current}0`;
+  upload(workerFile, nextWorker(next));
+  const half = await updateWorker(tab);
+  let held = await holds(current, before);
+  if (half !== 'redundant' || !held.right) {
+    out.notOk(`${name}: half uploaded`, `the new worker came to ${half}, the caches hold ${held.said}`);
+  } else {
+    out.ok(`${name}: a site half uploaded is not cached, the old copy stays whole`);
+  }
+
+  // The rest comes: the new version replaces the copy.
+  upload(changedFile, after);
+  const whole = await updateWorker(tab);
+  held = await holds(next, after);
+  if (whole !== 'activated' || !held.right) {
+    out.notOk(`${name}: new build`, `the new worker came to ${whole}, the caches hold ${held.said}, ` +
+                                    `not only ${next} (new)`);
+  } else {
+    out.ok(`${name}: the whole new build replaced the offline copy`);
+  }
+
+  // A version for which the device has no room: the page says so. Only
+  // Chromium's DevTools protocol can make the origin's quota small.
+  if (!tab.cdp) return out.skip(`${name}: no room`, 'the quota is set through Chromium\'s DevTools');
+  const origin = `http://127.0.0.1:${site.port}`;
+  const {usage} = await tab.evaluate(() => navigator.storage.estimate());
+  await tab.cdp.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: usage + 4096});
   try {
-    site.setOffline(false);
-    await tab.reload();
-    await tab.waitFor(async (want) => {
-      const names = await caches.keys();
-      return names.length === 1 && names[0] === want;
-    }, {timeoutMs: kFrameTimeoutMs, pollMs: 100}, next);
-    out.ok(`${name}: a new build replaced the offline copy`);
-  } catch (e) {
-    const names = await tab.evaluate(() => caches.keys());
-    out.notOk(`${name}: new build`, `the caches are ${names.join(', ')}, not only ${next}`);
+    upload(workerFile, nextWorker(`${next}0`));
+    const full = await updateWorker(tab);
+    held = await holds(next, after);
+    const notice = await tab.evaluate(() => {
+      const line = document.getElementById('no-room-update');
+      return !document.getElementById('notice').hidden && !line.hidden &&
+          line.getBoundingClientRect().height > 0;
+    });
+    if (full !== 'redundant' || !held.right || !notice) {
+      out.notOk(`${name}: no room`, `the new worker came to ${full}, the caches hold ${held.said}, ` +
+                                    `and the page ${notice ? 'says so' : 'does not say that there was no room'}`);
+    } else {
+      out.ok(`${name}: with no room for a new version the page says so, the old copy stays`);
+    }
+  } finally {
+    await tab.cdp.send('Storage.overrideQuotaForOrigin', {origin});
   }
 }
 
