@@ -16,7 +16,8 @@ std::string_view lookUp(const Catalogue* catalogue, const InContext& text) {
   }
   key += text.source;
   const auto entries = catalogue->entries;
-  const auto it = std::ranges::lower_bound(entries, std::string_view(key), {}, &Entry::key);
+  const auto it = std::lower_bound(entries.begin(), entries.end(), std::string_view(key),
+                                   [](const Entry& e, std::string_view k) { return e.key < k; });
   if (it == entries.end() || it->key != key) return text.source;
   return it->text;
 }

@@ -30,7 +30,9 @@ struct Catalogue {
 // a key given twice stops the build.
 template <std::size_t N>
 consteval std::array<Entry, N> sortedEntries(std::array<Entry, N> entries) {
-  std::ranges::sort(entries, {}, &Entry::key);
+  // std::sort, not std::ranges::sort, which Emscripten's C++ library lacks.
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.key < b.key; });
   for (std::size_t i = 1; i < N; ++i) {
     if (entries[i - 1].key == entries[i].key) throw "a catalogue has a text twice";
   }
