@@ -5,9 +5,12 @@
 // - go offline: every request is cut off, as if the network were gone, and
 //   noted, so that a test can tell what the page still asked the network for;
 // - put a script at the start of the page's <head>, for a browser whose
-//   driver cannot run one before the page's own scripts.
+//   driver cannot run one before the page's own scripts; the service worker
+//   then names the digest of the page as served, which it checks what it
+//   caches against.
 'use strict';
 
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -65,9 +68,14 @@ async function startSiteServer(dir) {
     };
     let body;
     let encoding = 'identity';
+    const withHeadScript = (html) => html.replace('<head>', `<head><script>${headScript}</script>`);
     if (headScript !== null && path.extname(file) === '.html') {
+      body = Buffer.from(withHeadScript(fs.readFileSync(file, 'utf8')));
+    } else if (headScript !== null && path.basename(file) === 'service_worker.js') {
+      const page = withHeadScript(fs.readFileSync(path.join(dir, 'index.html'), 'utf8'));
+      const digest = crypto.createHash('sha256').update(page).digest('hex');
       body = Buffer.from(fs.readFileSync(file, 'utf8')
-                             .replace('<head>', `<head><script>${headScript}</script>`));
+                             .replace(/('(?:\.\/|index\.html)': ')[0-9a-f]{64}'/g, `$1${digest}'`));
     } else {
       const wanted = accepted(req.headers['accept-encoding']);
       const copy = kEncodings.find(([name, suffix]) => wanted.has(name) &&
