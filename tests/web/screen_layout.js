@@ -5,7 +5,8 @@
 // device pixels must be the frame's own last ones (no line of the opposite
 // edge), the screen must stand on whole device pixels, a phone held upright
 // must give a column at least 9 CSS pixels, and the whole screen must be
-// reachable by panning. The screenshots are kept beside the expected frames.
+// reachable by panning, the line being typed in sight where it pans. The
+// screenshots are kept beside the expected frames.
 'use strict';
 
 const fs = require('fs');
@@ -155,11 +156,32 @@ async function checkDevice(engine, site, device, out, keepDir) {
       problems.push(`the screen's end stays ${(end.box.left + end.box.width - end.viewport)
           .toFixed(0)} CSS pixels out of sight`);
     }
+    // Where the screen pans, the line being typed stays in sight: the price
+    // asked for, its answer at the cursor beyond the middle of the row.
+    if (await tab.evaluate(() => document.getElementById('display').classList.contains('pans'))) {
+      if (device.touch) await tab.tap('#keys [data-key="1"]');
+      else await tab.press('1');
+      await tab.waitFor(() => window.grilliTest.waiting === true &&
+                            (window.grilliTest.screenText || '').includes('??'),
+                        {timeoutMs: kFrameTimeoutMs});
+      const typed = await tab.evaluate(() => {
+        const display = document.getElementById('display');
+        const column = document.getElementById('screen').getBoundingClientRect().width / 80;
+        const row = window.grilliTest.screenText.split('\n').find((r) => r.includes('??'));
+        const x = (row.indexOf('??') + 3) * column;
+        return {x, from: display.scrollLeft, to: display.scrollLeft + display.clientWidth,
+                column};
+      });
+      if (typed.x < typed.from || typed.x + typed.column > typed.to) {
+        problems.push(`the typed line's cursor at ${typed.x.toFixed(0)} CSS pixels is out of ` +
+                      `sight (${typed.from.toFixed(0)} to ${typed.to.toFixed(0)})`);
+      }
+    }
     if (problems.length) {
       out.notOk(name, `${problems.join('; ')} (${size})`);
     } else {
       out.ok(`${name}: every pixel of the frame shown, its last column and row its own, on ` +
-             `whole device pixels, all of it in reach; ${size}`);
+             `whole device pixels, all of it in reach, a typed line in sight; ${size}`);
     }
   } finally {
     await tab.close();
