@@ -16,6 +16,7 @@
 #include "console/system/journal_store.h"
 #include "console/system/native_program.h"
 #include "language/catalogue.h"
+#include "language/language.h"
 
 namespace entry {
 
@@ -36,6 +37,16 @@ void say(const std::string& line) { toTell().push_back(line); }
 // A marked text of one setting, in the chosen language, in UTF-8.
 std::string said(std::string_view pattern, std::string_view setting) {
   return language::format(language::utf8(pattern), {setting});
+}
+
+// The programs speak the language that the journal was kept in (a typed
+// answer is read in it), and so do those they start; false for a language
+// this build does not know.
+bool speak(const std::string& code) {
+  if (code.empty()) return true;
+  if (!language::select(code)) return false;
+  setenv(language::kVariable, code.c_str(), 1);
+  return true;
 }
 
 std::string joinedLines(const std::vector<std::string>& lines) {
@@ -222,6 +233,9 @@ class JournaledRun {
     }
     if (!store_->reopen(r.journal->wholeBytes)) return bad(std::strerror(errno));
     journal_ = std::move(*r.journal);
+    if (!speak(journal_->language)) {
+      return bad(said(MSG("kieli %s ei ole tässä pelissä"), journal_->language));
+    }
     if (section >= journal_->sections.size())
       return bad(language::utf8(MSG("päiväkirjassa ei ole ohjelmaa, jolle se annettiin")));
     const std::string& first = journal_->records[journal_->sections[section]].file;
@@ -250,7 +264,8 @@ class JournaledRun {
 
   int fresh() {
     journal_.reset();
-    if (!store_->create(journal::JournalWriter::header(journal::buildIdentity()))) {
+    if (!store_->create(
+            journal::JournalWriter::header(journal::buildIdentity(), language::selected()))) {
       say(said(MSG("päiväkirjaa ei voi aloittaa (%s); peli pelataan ilman"), std::strerror(errno)));
       store_.reset();
       return plain();
@@ -287,6 +302,8 @@ class JournaledRun {
       fault = r.fault;
       if (r.journal && r.journal->sections.size() <= section) {
         fault = language::utf8(MSG("ei toistettavaa"));
+      } else if (r.journal && !speak(r.journal->language)) {
+        fault = said(MSG("kieli %s ei ole tässä pelissä"), r.journal->language);
       }
     }
     if (!fault.empty()) {

@@ -36,10 +36,12 @@ std::int64_t wallStep(std::uint64_t from, std::uint64_t to) {
 
 // ---- the writer ------------------------------------------------------------
 
-std::string JournalWriter::header(std::string_view identity) {
+std::string JournalWriter::header(std::string_view identity, std::string_view language) {
   std::string out(kMagic);
   putNumber(out, identity.size());
   out += identity;
+  putNumber(out, language.size());
+  out += language;
   return out;
 }
 
@@ -449,12 +451,19 @@ ReadResult readJournal(std::span<const std::uint8_t> bytes, std::string_view ide
     in.text(kMagic.size());
     const std::size_t length = in.numberUpTo(kMaxIdentityBytes, MSG("käännöksen tunniste"));
     j.identity = in.text(length);
+    if (j.identity == identity) {
+      const std::size_t code = in.numberUpTo(kMaxLanguageBytes, MSG("kielen tunnus"));
+      j.language = in.text(code);
+    }
   } catch (const Cut&) {
     return {Journal{}, {}};
   } catch (const Fault& f) {
     return {std::nullopt, f.why};
   }
   if (j.identity != identity) return {std::nullopt, said(MSG("toisen käännöksen päiväkirja"))};
+  for (const char c : j.language) {
+    if (c < 'a' || c > 'z') return {std::nullopt, said(MSG("kielen tunnus ei kelpaa"))};
+  }
   Reader reader(in);
   std::size_t whole = in.at();
   try {

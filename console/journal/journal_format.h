@@ -16,8 +16,8 @@ namespace journal {
 
 class JournalWriter {
  public:
-  // The first bytes of a new journal.
-  static std::string header(std::string_view identity);
+  // The first bytes of a new journal of programs that speak `language`.
+  static std::string header(std::string_view identity, std::string_view language = {});
 
   // A writer that goes on where the records of a journal end: the times of
   // its current section are steps from that section's last ones.

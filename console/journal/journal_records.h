@@ -3,7 +3,8 @@
 // same state. One record for each answer (runs of equal ones folded into
 // one), the programs of the chain each starting a section of their own.
 //
-// On disk: the magic bytes and the build's identity, then the records, each
+// On disk: the magic bytes, the build's identity and the language the
+// programs spoke (a typed answer is read in it), then the records, each
 // a tag byte and its fields as unsigned LEB128 numbers (a time as the step
 // from the previous one). A run is one record: the last few records, so
 // many times more, each time with the same steps of the clocks (a poll loop
@@ -28,6 +29,7 @@ inline constexpr std::string_view kMagic = "OGJ\x01";
 // this program wrote, and no replay of it can run away.
 inline constexpr std::size_t kMaxJournalBytes = 4 << 20;
 inline constexpr std::size_t kMaxIdentityBytes = 128;
+inline constexpr std::size_t kMaxLanguageBytes = 16;
 inline constexpr std::size_t kMaxFileNameBytes = 64;
 inline constexpr std::size_t kMaxKeysPerAnswer = console::kTypeAheadKeys;
 inline constexpr std::uint64_t kMaxRepeat = 1 << 20;
@@ -90,6 +92,7 @@ struct Record {
 // last one cut off, which the next writer overwrites).
 struct Journal {
   std::string identity;
+  std::string language;  // empty: the programs' own, Finnish
   std::vector<Record> records;
   std::vector<std::size_t> sections;  // the index of each Program record
   std::size_t wholeBytes = 0;

@@ -62,10 +62,11 @@ class JournalTerminal : public testing::Test {
   // Starts `program` of the game directory as the command starts it, with
   // the wall clock standing still, so that every run draws alike; its end
   // and its standard error are reported beside `report`.
-  TmuxSession& start(const std::string& program, const std::string& report) {
+  TmuxSession& start(const std::string& program, const std::string& report,
+                     const std::string& env = "") {
     reports_.emplace_back(dir_ / report);
     const std::string words =
-        "env LC_ALL=C.UTF-8 TZ=UTC0 GRILLI_FROZEN_CLOCK=43200 " + shellQuote(mark()) +
+        "env LC_ALL=C.UTF-8 TZ=UTC0 GRILLI_FROZEN_CLOCK=43200 " + env + " " + shellQuote(mark()) +
         " GRILLI_JOURNAL=keep XDG_STATE_HOME=" + shellQuote((dir_ / "state").string()) +
         " LD_PRELOAD=" + shellQuote(GRILLI_FROZEN_CLOCK_LIBRARY) +
         " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" " +
@@ -219,6 +220,21 @@ TEST_F(JournalTerminal, ASecondGameMeanwhilePlaysWithoutAJournalAndTouchesNoneOf
   TmuxSession& resumed = start("launcher", "resumed");
   ASSERT_TRUE(resumed.waitForText(kPricePrompt)) << joined(resumed.screen());
   EXPECT_EQ(text(settled(resumed)), text(before));
+}
+
+// A typed answer is read in the game's language, so the game goes on in
+// the language it was played in, whatever the next start asks for.
+TEST_F(JournalTerminal, AGameGoesOnInTheLanguageItWasPlayedIn) {
+  TmuxSession& english = start("helppo.PEL", "english", "GRILLI_LANGUAGE=en");
+  ASSERT_TRUE(english.waitForText("Your choice")) << joined(english.screen());
+  english.keys({"1", "7"});
+  ASSERT_TRUE(english.waitForText("hot dog price be ?? 7")) << joined(english.screen());
+  kill(gameProcess("helppo.PEL"), SIGKILL);
+  ASSERT_TRUE(gameGone("helppo.PEL"));
+  TmuxSession& resumed = start("helppo.PEL", "resumed", "GRILLI_LANGUAGE=fi");
+  ASSERT_TRUE(resumed.waitForText("hot dog price be ?? 7")) << joined(resumed.screen());
+  resumed.keys({"Enter"});
+  ASSERT_TRUE(resumed.waitForText("Your choice")) << joined(resumed.screen());
 }
 
 TEST_F(JournalTerminal, AJournalThatIsNoneIsKeptAsideAndANewGameStarts) {

@@ -108,7 +108,7 @@ Sample sample() {
   add(answer(Tag::ExecFailed, 1));
   w.end(130);
   add(answer(Tag::End, 130));
-  s.bytes = JournalWriter::header(kIdentity) + w.take();
+  s.bytes = JournalWriter::header(kIdentity, "en") + w.take();
   return s;
 }
 
@@ -118,6 +118,7 @@ TEST(JournalFormat, WhatIsWrittenIsReadBackRunsFolded) {
   ASSERT_TRUE(r.journal) << r.fault;
   EXPECT_EQ(answers(*r.journal), s.expected);
   EXPECT_EQ(r.journal->identity, kIdentity);
+  EXPECT_EQ(r.journal->language, "en");
   EXPECT_EQ(r.journal->sections.size(), 2u);
   EXPECT_TRUE(r.journal->finished());
   EXPECT_EQ(r.journal->wholeBytes, s.bytes.size());
@@ -221,6 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"an_identity_past_its_limit", std::string(kMagic) + numbers({1000}), "tunniste"},
         BadCase{"larger_than_any_journal", journalOf(std::string(kMaxJournalBytes, 'E')),
                 "suurempi"},
+        BadCase{"a_language_of_no_letters", JournalWriter::header(kIdentity, "e1"),
+                "kielen tunnus"},
+        BadCase{"a_language_past_its_limit", JournalWriter::header(kIdentity, std::string(17, 'e')),
+                "kielen tunnus"},
         BadCase{"no_program_first", JournalWriter::header(kIdentity) + record('E'),
                 "ei ala ohjelmasta"},
         BadCase{"an_unknown_record", journalOf("?"), "tuntematon tietue"},
