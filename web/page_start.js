@@ -33,7 +33,7 @@ const toggleDeviceKeyboard = attachDeviceKeyboard({typing, deviceKeys, queue});
 attachKeyboard({canvas, screenText: element('screen-text'), keysPanel: element('keys'), deviceKeys,
                 typing, queue, onGesture: speaker.unlock, onDeviceKeys: toggleDeviceKeyboard});
 const screenFit = attachScreenFit({canvas, display: element('display'),
-                                   statusLine: element('ended')});
+                                   overlay: element('screen-text'), statusLine: element('ended')});
 const screenText = attachScreenText({canvas, screenText: element('screen-text'),
                                      news: element('news')});
 const bridge = makeBridge({queue, painter, screenFit, screenText, speaker, openReport,

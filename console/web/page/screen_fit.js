@@ -46,8 +46,10 @@ export function placeOn(css, ratio) {
 }
 
 // `display`: the screen's frame, which scrolls across on a phone held
-// upright; `statusLine`: the line under the screen once the game has ended.
-export function attachScreenFit({canvas, display, statusLine}) {
+// upright; `overlay`: the screen's text over the canvas, which goes where
+// the canvas goes; `statusLine`: the line under the screen once the game
+// has ended.
+export function attachScreenFit({canvas, display, overlay, statusLine}) {
   let frameWidth = canvas.width;
   let cursor = {column: 1, row: 1, shown: false};
   let layout = null;
@@ -61,12 +63,14 @@ export function attachScreenFit({canvas, display, statusLine}) {
 
   function place() {
     const ratio = window.devicePixelRatio || 1;
-    const viewport = document.documentElement;
+    // The screen and the keys share their frame (the page's <main>); what
+    // else the page shows stands outside it.
+    const frame = display.parentElement;
     const statusHeight = statusLine.hidden ? 0 : statusLine.offsetHeight;
     const upright = phoneUpright();
     const touch = document.body.classList.contains('touch');
-    const roomWidth = viewport.clientWidth - (touch ? keysRoom('--keys-across') : 0);
-    const roomHeight = viewport.clientHeight - statusHeight -
+    const roomWidth = frame.clientWidth - (touch ? keysRoom('--keys-across') : 0);
+    const roomHeight = frame.clientHeight - statusHeight -
                        (touch ? keysRoom('--keys-down') : 0);
     const text = frameWidth === kTextWidth;
     const readable = upright && text
@@ -82,6 +86,8 @@ export function attachScreenFit({canvas, display, statusLine}) {
     display.classList.toggle('pans', pans);
     Object.assign(canvas.style, {width: `${width}px`, height: `${height}px`, left: `${left}px`,
                                  top: `${top}px`});
+    overlay.style.left = `${left}px`;
+    overlay.style.top = `${top}px`;
     statusLine.style.top = `${top + height}px`;
     display.style.width = `${roomWidth}px`;
     display.style.height = `${(upright ? height : roomHeight) + statusHeight}px`;
@@ -105,6 +111,7 @@ export function attachScreenFit({canvas, display, statusLine}) {
   }
 
   window.addEventListener('resize', place);
+  if (window.ResizeObserver) new ResizeObserver(place).observe(display.parentElement);
   new MutationObserver(place).observe(document.body, {attributes: true,
                                                      attributeFilter: ['class']});
   new MutationObserver(place).observe(statusLine, {attributes: true, attributeFilter: ['hidden']});
