@@ -23,7 +23,8 @@ function preparePage(frame) {
 }
 
 async function machineWaits(tab) {
-  await tab.waitFor(() => window.grilliTest.waiting === true, {timeoutMs: kFrameTimeoutMs, pollMs: 5});
+  await tab.waitFor(() => window.grilliTest.waiting === true,
+                    {timeoutMs: kFrameTimeoutMs, pollMs: 5});
 }
 
 // The row of the screen's text that holds `marker` (the line being typed).
@@ -32,10 +33,13 @@ async function rowWith(tab, marker) {
       .find((row) => row.includes(m)) || '', marker);
 }
 
-async function withPage(engine, site, program, out, name, check) {
+// `before` runs on the tab before the page opens.
+async function withPage(engine, site, {program, before}, out, name, check) {
   const origin = `http://127.0.0.1:${site.port}`;
-  const tab = await engine.openTab({origin, site, preload: {fn: preparePage, args: [kTestVgaFrame]}});
+  const tab = await engine.openTab({origin, site,
+                                    preload: {fn: preparePage, args: [kTestVgaFrame]}});
   try {
+    if (before) await before(tab, origin);
     await tab.goto(`${origin}/?program=${program}`);
     await machineWaits(tab);
     await check(tab);
@@ -82,8 +86,8 @@ async function checkBigInsertion(tab, out) {
   const figures = `longest main-thread task ${longest}, back to waiting after ${wallMs} ms, ` +
                   `machine memory ${(heapBefore / 1048576).toFixed(1)} -> ` +
                   `${(after.heap / 1048576).toFixed(1)} MB, ${after.sounds} bell sounds`;
-  if (after.longest > kBigInsertionLongestTaskMs || after.heap - heapBefore > kBigInsertionHeapGrowth ||
-      after.sounds > kBigInsertionBells) {
+  if (after.longest > kBigInsertionLongestTaskMs ||
+      after.heap - heapBefore > kBigInsertionHeapGrowth || after.sounds > kBigInsertionBells) {
     out.notOk(name, `1 MB inserted at once: ${figures}`);
   } else {
     out.ok(`${name}: 1 MB inserted at once: ${figures}`);
@@ -202,10 +206,31 @@ async function checkPageKeys(tab, out) {
   }
 }
 
+// A first visit on a device without room for the offline copy: the page
+// says that it cannot be kept, and plays on.
+const kNoRoomQuota = 100000;
+async function noRoomQuota(tab, origin) {
+  await tab.cdp.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: kNoRoomQuota});
+}
+async function checkNoRoomFirst(tab, out) {
+  const name = 'no_room_first';
+  try {
+    await tab.waitFor(() => !document.getElementById('notice').hidden &&
+                                !document.getElementById('no-room-first').hidden,
+                      {timeoutMs: kFrameTimeoutMs});
+    out.ok(`${name}: the page says that there is no room for its offline copy`);
+  } catch (e) {
+    out.notOk(name, 'the page does not say that there is no room for its offline copy');
+  }
+  const kept = await tab.evaluate(() => caches.keys());
+  if (kept.length) out.notOk(name, `with no room the caches are ${kept.join(', ')}`);
+}
+
 const kChecks = [
   {name: 'big_insertion', program: 'keski.PEL', run: checkBigInsertion},
   {name: 'composition', program: 'keski.PEL', run: checkCompositions},
   {name: 'page_keys', program: 'helppo.PEL', run: checkPageKeys},
+  {name: 'no_room_first', program: 'keski.PEL', before: noRoomQuota, run: checkNoRoomFirst},
 ];
 
 async function runPageChecks(engine, site, out) {
@@ -215,7 +240,7 @@ async function runPageChecks(engine, site, out) {
       continue;
     }
     try {
-      await withPage(engine, site, check.program, out, check.name, (tab) => check.run(tab, out));
+      await withPage(engine, site, check, out, check.name, (tab) => check.run(tab, out));
     } catch (e) {
       out.notOk(check.name, e.stack || String(e));
     }

@@ -24,7 +24,8 @@
 // whose browser cannot hand it to one. Then the page's own checks
 // (page_checks.js) try what no session's keys do: a huge insertion, a
 // phone keyboard's compositions, the browser's own keys, a click on the
-// screen's text, an idle menu left for seconds.
+// screen's text, an idle menu left for seconds, a first visit without
+// room for the offline copy.
 //
 // A session that an engine's driver cannot play is listed as skipped, with
 // the reason. GRILLI_WEB_ENGINES=chromium,firefox (any of chromium, firefox,

@@ -28,11 +28,13 @@ function fakeContext() {
   let width = 0, height = 0;
   const resize = () => { canvas.pixels = new Uint32Array(width * height); };
   Object.defineProperty(canvas, 'width', {get: () => width, set: (w) => { width = w; resize(); }});
-  Object.defineProperty(canvas, 'height', {get: () => height, set: (h) => { height = h; resize(); }});
+  Object.defineProperty(canvas, 'height',
+                        {get: () => height, set: (h) => { height = h; resize(); }});
   const context = {canvas, draws: 0};
   context.putImageData = (image, dx, dy, x = 0, y = 0, w = image.width, h = image.height) => {
     context.draws++;
-    const from = new Uint32Array(image.data.buffer, image.data.byteOffset, image.width * image.height);
+    const from = new Uint32Array(image.data.buffer, image.data.byteOffset,
+                                 image.width * image.height);
     for (let row = y; row < y + h; row++) {
       for (let col = x; col < x + w; col++) {
         canvas.pixels[(dy + row) * width + dx + col] = from[row * image.width + col];
@@ -78,7 +80,9 @@ function picture(ground, mark, rect) {
   const pixels = new Uint32Array(rgba.buffer);
   pixels.fill(ground);
   if (rect) {
-    for (let y = rect.y; y < rect.y + rect.h; y++) pixels.fill(mark, y * kWidth + rect.x, y * kWidth + rect.x + rect.w);
+    for (let y = rect.y; y < rect.y + rect.h; y++) {
+      pixels.fill(mark, y * kWidth + rect.x, y * kWidth + rect.x + rect.w);
+    }
   }
   return {width: kWidth, height: kHeight, rgba};
 }
@@ -135,7 +139,7 @@ test('the painter', async (t) => {
     assert.equal(context.draws, draws + 1);
   });
 
-  await t.test('the next screen\'s pictures wait for its blink, and a shown screen stops it', () => {
+  await t.test('the next screen\'s pictures wait for its blink, a shown screen stops it', () => {
     const {context, clock, painter} = setUp();
     painter.keep(0, copy(kOn));
     painter.keep(1, copy(kOff));

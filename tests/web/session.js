@@ -418,7 +418,8 @@ async function checkNewBuild(tab, out, site, name) {
   const half = await updateWorker(tab);
   let held = await holds(current, before);
   if (half !== 'redundant' || !held.right) {
-    out.notOk(`${name}: half uploaded`, `the new worker came to ${half}, the caches hold ${held.said}`);
+    out.notOk(`${name}: half uploaded`,
+              `the new worker came to ${half}, the caches hold ${held.said}`);
   } else {
     out.ok(`${name}: a site half uploaded is not cached, the old copy stays whole`);
   }
@@ -428,15 +429,17 @@ async function checkNewBuild(tab, out, site, name) {
   const whole = await updateWorker(tab);
   held = await holds(next, after);
   if (whole !== 'activated' || !held.right) {
-    out.notOk(`${name}: new build`, `the new worker came to ${whole}, the caches hold ${held.said}, ` +
-                                    `not only ${next} (new)`);
+    out.notOk(`${name}: new build`, `the new worker came to ${whole}, the caches hold ` +
+                                    `${held.said}, not only ${next} (new)`);
   } else {
     out.ok(`${name}: the whole new build replaced the offline copy`);
   }
 
   // A version for which the device has no room: the page says so. Only
   // Chromium's DevTools protocol can make the origin's quota small.
-  if (!tab.cdp) return out.skip(`${name}: no room`, 'the quota is set through Chromium\'s DevTools');
+  if (!tab.cdp) {
+    return out.skip(`${name}: no room`, 'the quota is set through Chromium\'s DevTools');
+  }
   const origin = `http://127.0.0.1:${site.port}`;
   const {usage} = await tab.evaluate(() => navigator.storage.estimate());
   await tab.cdp.send('Storage.overrideQuotaForOrigin', {origin, quotaSize: usage + 4096});
@@ -450,8 +453,9 @@ async function checkNewBuild(tab, out, site, name) {
           line.getBoundingClientRect().height > 0;
     });
     if (full !== 'redundant' || !held.right || !notice) {
-      out.notOk(`${name}: no room`, `the new worker came to ${full}, the caches hold ${held.said}, ` +
-                                    `and the page ${notice ? 'says so' : 'does not say that there was no room'}`);
+      const said = notice ? 'says so' : 'does not say that there was no room';
+      out.notOk(`${name}: no room`, `the new worker came to ${full}, the caches hold ` +
+                                    `${held.said}, and the page ${said}`);
     } else {
       out.ok(`${name}: with no room for a new version the page says so, the old copy stays`);
     }
