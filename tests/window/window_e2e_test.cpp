@@ -586,12 +586,17 @@ std::string rowsOf(const std::string& screenLog) {
   return screenLog.substr(0, screenLog.rfind("frames "));
 }
 
-Shown shownFor(WindowSession& s, double seconds) {
+// The screen's pictures over `seconds`, or until it has shown `pictures` of
+// them (both phases of the cursor's blink) within `limitSeconds`: a loaded
+// display takes its screenshots slowly.
+Shown shownFor(WindowSession& s, double seconds, std::size_t pictures = 0,
+               double limitSeconds = 20) {
   Shown shown{rowsOf(s.screen()), {}};
-  const auto end = std::chrono::steady_clock::now() +
-                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                       std::chrono::duration<double>(seconds));
-  while (std::chrono::steady_clock::now() < end) {
+  const auto since = std::chrono::steady_clock::now();
+  const auto elapsed = [&since] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+  };
+  while (elapsed() < seconds || (shown.pictures.size() < pictures && elapsed() < limitSeconds)) {
     const auto shot = s.screenshot();
     if (!shot || shot->width != render::kTextWidth || shot->height != render::kTextHeight) continue;
     if (std::find(shown.pictures.begin(), shown.pictures.end(), shot->rgba) ==
@@ -658,12 +663,13 @@ TEST_F(WindowE2E, AGameClosedMidLineOpensAgainWhereItWasAndPlaysOnAlike) {
     WindowSession closed(args, journal);
     toThePriceTyped(closed);
     if (HasFatalFailure()) return;
-    before = shownFor(closed, 1.5);
+    // Both pictures of the typed line: its cursor shown and not.
+    before = shownFor(closed, 1.5, 2);
     closed.closeWindow();
     EXPECT_EQ(closed.waitExit(), 128 + SIGHUP);
   }
   ASSERT_TRUE(fs::exists(state / "journal"));
-  ASSERT_FALSE(before.pictures.empty());
+  ASSERT_EQ(before.pictures.size(), 2u);
 
   WindowSession again(args, journal);
   ASSERT_TRUE(again.waitForText("hinta ?? 7")) << again.screen();
