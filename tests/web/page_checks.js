@@ -1,8 +1,8 @@
 // The page's checks beyond the scenarios, each on a page of its own with the
 // clock and the blink frozen: what a player can do to the page that no
-// session's keys do. They run in Chromium, whose DevTools protocol inserts
-// text and composes as a phone's keyboard does; the other engines list them
-// as skipped.
+// session's keys do. Those that insert text and compose as a phone's
+// keyboard does, or make the quota small, need Chromium's DevTools protocol;
+// the other engines list them as skipped.
 'use strict';
 
 const kTestVgaFrame = 0;  // web_scenarios.h: blink and cursor on
@@ -195,7 +195,9 @@ async function checkPageKeys(tab, out) {
   await machineWaits(tab);
   const text = await tab.evaluate(
       () => document.getElementById('screen-text').getBoundingClientRect().toJSON());
-  await tab.page.mouse.click(text.left + 4, text.top + 4);
+  // A click: the mouse down and up again in one place.
+  const spot = {x: text.left + 4, y: text.top + 4};
+  await tab.drag(spot, spot, 1);
   await tab.press('Control+c');
   try {
     await tab.waitFor(() => (window.grilliTest.screenText || '').includes('*Break*'),
@@ -226,17 +228,20 @@ async function checkNoRoomFirst(tab, out) {
   if (kept.length) out.notOk(name, `with no room the caches are ${kept.join(', ')}`);
 }
 
+// `devTools`: why the check needs Chromium's DevTools protocol, if it does.
+const kInsertsText = 'it inserts text and composes through Chromium\'s DevTools protocol';
 const kChecks = [
-  {name: 'big_insertion', program: 'keski.PEL', run: checkBigInsertion},
-  {name: 'composition', program: 'keski.PEL', run: checkCompositions},
+  {name: 'big_insertion', program: 'keski.PEL', run: checkBigInsertion, devTools: kInsertsText},
+  {name: 'composition', program: 'keski.PEL', run: checkCompositions, devTools: kInsertsText},
   {name: 'page_keys', program: 'helppo.PEL', run: checkPageKeys},
-  {name: 'no_room_first', program: 'keski.PEL', before: noRoomQuota, run: checkNoRoomFirst},
+  {name: 'no_room_first', program: 'keski.PEL', before: noRoomQuota, run: checkNoRoomFirst,
+   devTools: 'it makes the quota small through Chromium\'s DevTools protocol'},
 ];
 
 async function runPageChecks(engine, site, out) {
   for (const check of kChecks) {
-    if (engine.name !== 'chromium') {
-      out.skip(check.name, 'it inserts text through Chromium\'s DevTools protocol');
+    if (check.devTools && engine.name !== 'chromium') {
+      out.skip(check.name, check.devTools);
       continue;
     }
     try {
