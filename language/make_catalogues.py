@@ -3,12 +3,17 @@
 
     language/make_catalogues.py PO_DIR OUTPUT.cpp
     language/make_catalogues.py --shell SOURCE PO_DIR OUTPUT.sh
+    language/make_catalogues.py --js PO_DIR OUTPUT.js
 
 Reads PO_DIR/LINGUAS (one language code a line, # comments) and each
 PO_DIR/<code>.po, and writes a C++ source with one sorted table per language
 for language/catalogue_table.h. Every text stays a UTF-8 literal, which the
 compiler turns into code page 437 as it turns the source's own texts, so a
 translation with a character that the code page lacks stops the build.
+
+With --js it writes instead an ES module for the web page, `catalogues`, the
+texts of the page's scripts in each language (UTF-8, keyed as in the .po,
+"context\u0004text" for a text with a context).
 
 With --shell it writes instead the body of two shell functions for the
 script SOURCE (its path in the sources, as the .po files' references name
@@ -20,6 +25,7 @@ As msgfmt does, the header, fuzzy entries, obsolete entries and entries
 without a translation are left out: such a text shows in Finnish.
 """
 
+import json
 import sys
 from pathlib import Path
 
@@ -179,12 +185,36 @@ def shell_functions(source, po_dir):
     return "\n".join(out) + "\n"
 
 
+def js_module(po_dir):
+    """The page's texts: those that a script of the page (.js) marks."""
+    catalogues = {}
+    for code in languages(po_dir):
+        texts = {}
+        for e in parse(po_dir / f"{code}.po"):
+            if (e["msgid"] and e["msgstr"] and not e["fuzzy"]
+                    and any(r.endswith(".js") for r in e["references"])):
+                key = e["msgid"] if e["msgctxt"] is None else (
+                    e["msgctxt"] + CONTEXT_SEPARATOR + e["msgid"])
+                texts[key] = e["msgstr"]
+        catalogues[code] = texts
+    return ("// Written by language/make_catalogues.py from the .po files: not to be edited.\n"
+            "export const catalogues = " + json.dumps(catalogues, ensure_ascii=False, indent=1,
+                                                      sort_keys=True) + ";\n")
+
+
 def write_if_changed(output, text):
     if not output.exists() or output.read_text(encoding="utf-8") != text:
         output.write_text(text, encoding="utf-8")
 
 
 def main(argv):
+    if len(argv) == 4 and argv[1] == "--js":
+        try:
+            write_if_changed(Path(argv[3]), js_module(Path(argv[2])))
+        except (PoError, OSError) as e:
+            print(f"make_catalogues.py: {e}", file=sys.stderr)
+            return 1
+        return 0
     if len(argv) == 5 and argv[1] == "--shell":
         try:
             write_if_changed(Path(argv[4]), shell_functions(argv[2], Path(argv[3])))

@@ -21,6 +21,7 @@ FOLDERS = ["content", "game", "language", "launcher", "console", "tools", "web"]
 # Per xgettext language: the file endings, and the marks it is told about.
 LANGUAGES = [
     ("C++", (".cpp", ".h"), ["--keyword=MSG", "--keyword=MSG_CTX:1c,2"]),
+    ("JavaScript", (".js",), ["--keyword=MSG", "--keyword=MSG_CTX:1c,2"]),
     ("Shell", (".sh.in",), ["--keyword=msg"]),
 ]
 TITLE = "The texts of Ossin Grillikoju that a player sees, for translation."

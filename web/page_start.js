@@ -1,7 +1,8 @@
-// The page's start: the page's parts over its elements, the machine (the
-// module grilli.js, every program in it) started on them with the program
-// that the page's address names, the data files the programs read, and the
-// offline copy.
+// The page's start: the page's words in the language chosen, the page's parts
+// over its elements, the machine (the module grilli.js, every program in it)
+// started on them with the program that the page's address names and the
+// language (GRILLI_LANGUAGE, as the native programs read it), the data files
+// the programs read, and the offline copy.
 import createMachine from './grilli.js';
 import {attachDeviceKeyboard} from './device_keyboard.js';
 import {makeKeyQueue} from './key_queue.js';
@@ -9,12 +10,30 @@ import {attachKeyboard} from './keyboard.js';
 import {keepOfflineCopy} from './offline_copy.js';
 import {makeBridge} from './page_bridge.js';
 import {linkPainter} from './painter_link.js';
+import {applyLanguage, attachLanguageChoice, chooseLanguage, kSourceLanguage}
+  from './page_language.js';
 import {openReport} from './printed_report.js';
 import {attachScreenFit} from './screen_fit.js';
 import {attachScreenText} from './screen_text.js';
 import {makeSpeaker} from './speaker.js';
 
-const kDataFiles = ['nakki.anm', 'ajo.anm', 'tuho.pal', 'tuho.kuv'];
+const storage = (() => {
+  try {
+    return window.localStorage;
+  } catch (e) {
+    return null;  // a browser that keeps nothing for the page
+  }
+})();
+const language = chooseLanguage(location, storage);
+applyLanguage(document, language);
+attachLanguageChoice(document.getElementById('language-choice'), language, location, storage);
+
+// The animations in another language are files of their own beside the
+// game's (nakki.en.anm), which the player takes in that language.
+const kAnimations = ['nakki', 'ajo'];
+const kDataFiles = [...kAnimations.map((name) => `${name}.anm`), 'tuho.pal', 'tuho.kuv',
+                    ...(language === kSourceLanguage ? []
+                                                     : kAnimations.map((name) => `${name}.${language}.anm`))];
 
 // The files the programs read, fetched while the module loads.
 const fetched = Promise.all(kDataFiles.map((name) => fetch(name).then((r) => {
@@ -31,9 +50,11 @@ const typing = element('typing');
 const deviceKeys = element('device-keys');
 const toggleDeviceKeyboard = attachDeviceKeyboard({typing, deviceKeys, queue});
 attachKeyboard({canvas, screenText: element('screen-text'), keysPanel: element('keys'), deviceKeys,
-                typing, queue, onGesture: speaker.unlock, onDeviceKeys: toggleDeviceKeyboard});
+                typing, queue, onGesture: speaker.unlock, onDeviceKeys: toggleDeviceKeyboard,
+                pageControls: element('language')});
 const screenFit = attachScreenFit({canvas, display: element('display'),
-                                   overlay: element('screen-text'), statusLine: element('ended')});
+                                   overlay: element('screen-text'), statusLine: element('ended'),
+                                   control: element('language'), keysPanel: element('keys')});
 const screenText = attachScreenText({canvas, screenText: element('screen-text'),
                                      news: element('news')});
 const bridge = makeBridge({queue, painter, screenFit, screenText, speaker, openReport,
@@ -44,6 +65,7 @@ const machine = {
   page: bridge,
   arguments: program ? [program] : [],
   preRun: [() => {
+    machine.ENV.GRILLI_LANGUAGE = language;
     machine.addRunDependency('data files');
     fetched.then((files) => {
       for (const [name, data] of files) machine.FS.writeFile(`/${name}`, data);

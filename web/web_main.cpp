@@ -3,9 +3,12 @@
 #include <string>
 
 #include "console/web/web_platform.h"
+#include "language/language.h"
 #include "web/game_programs.h"
 
 int main(int argc, char** argv) {
+  // The page puts the language chosen in the programs' environment.
+  language::selectFromEnvironment("grilli");
   static web::WebPlatform platform;
   static web::ProgramHost host = web::gameHost(platform);
   const std::string first =

@@ -22,6 +22,7 @@
 #include "console/cp437.h"
 #include "console/render/render.h"
 #include "console/web/dom_keys.h"
+#include "language/language.h"
 #include "tests/support/scripted_platform.h"
 #include "tests/support/snapshot.h"
 #include "tests/web/web_scenarios.h"
@@ -99,6 +100,10 @@ struct Outcome {
 };
 
 Outcome runTo(const web::Session& session, std::size_t checkpoint) {
+  // The page hands the programs the language its player chose.
+  if (!language::select(session.language.empty() ? language::kSourceCode : session.language)) {
+    throw std::runtime_error("session " + session.name + ": no language " + session.language);
+  }
   PagePlatform p(session.clockSeconds, session.popupBlocked && session.downloadBlocked);
   // A key comes this long after the one before it, as the page test presses
   // them, unless a pause of the script holds it back.

@@ -13,7 +13,9 @@
 // downloaded file where popups are blocked), the siren's scheduled tones as
 // the machine's tone list, back to back, keys that never scroll the page,
 // the page's status line once the programs have ended (and only then), and
-// a browser console free of errors. At every checkpoint the page's text for
+// a browser console free of errors. A session in English (opened with
+// ?lang=en, or choosing it with the page's control) requires the page's own
+// words in English and its next visit in English too. At every checkpoint the page's text for
 // a screen reader must be the machine's screen (and copy to the clipboard
 // when selected), what it announced must have been on the screen, and
 // axe-core must find no violation; Chromium's installability check must find
@@ -61,7 +63,10 @@ function parseScenarios(text) {
     const fields = line.split('|').map((f) => f.trim());
     const head = fields[0].split(/ +/);
     if (head[0] === 'session') {
+      const option = (prefix) => (head.find((w) => w.startsWith(prefix)) || '').slice(prefix.length);
       sessions.push({name: head[1], program: head[2], clock: Number(head[3]),
+                     language: option('lang=') || option('choose=') || 'fi',
+                     choose: !!option('choose='),
                      popupBlocked: head.includes('popup-blocked'),
                      downloadBlocked: head.includes('no-download'), touch: head.includes('touch'),
                      offline: head.includes('offline'),

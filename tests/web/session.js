@@ -551,6 +551,74 @@ async function makeScrollable(tab, out, name) {
   if (!could) out.notOk(`${name}: no scrolling`, 'the test page could not be made to scroll');
 }
 
+// ---- the page's language ----
+// The page's own words in a session's language: the document's language,
+// the screen's label, the picture's words, the answers' on-screen keys and
+// the language's control.
+const kPageWords = {
+  fi: {screen: 'Pelin näyttö', picture: 'Kuva: MyRonaldsin', yes: 'k', no: 'e', choice: 'suomi'},
+  en: {screen: 'The game\'s screen', picture: 'Picture: the MyRonalds', yes: 'y', no: 'n',
+       choice: 'English'},
+};
+
+async function checkPageLanguage(tab, out, name, language) {
+  const want = kPageWords[language];
+  const got = await tab.evaluate(() => {
+    const choice = document.getElementById('language-choice');
+    return {lang: document.documentElement.lang,
+            screen: document.getElementById('screen').getAttribute('aria-label'),
+            picture: document.getElementById('screen-text').dataset.picture,
+            yes: document.getElementById('key-yes').dataset.key,
+            no: document.getElementById('key-no').dataset.key,
+            choice: choice.options[choice.selectedIndex] &&
+                    choice.options[choice.selectedIndex].textContent,
+            choices: [...choice.options].map((o) => o.value).join(' ')};
+  });
+  const faults = [];
+  if (got.lang !== language) faults.push(`lang="${got.lang}"`);
+  if (got.screen !== want.screen) faults.push(`the screen's label "${got.screen}"`);
+  if (!(got.picture || '').startsWith(want.picture)) faults.push(`the picture's words "${got.picture}"`);
+  if (got.yes !== want.yes || got.no !== want.no) faults.push(`the answers' keys ${got.yes}/${got.no}`);
+  if (got.choice !== want.choice) faults.push(`the control shows "${got.choice}"`);
+  if (got.choices !== 'fi en') faults.push(`the control offers "${got.choices}"`);
+  if (faults.length) {
+    out.notOk(`${name}: the page in ${language}`, faults.join(', '));
+  } else {
+    out.ok(`${name}: the page's words are in ${language}`);
+  }
+}
+
+// The language chosen with the page's control, as a player picks it: the
+// page opens again in it, with the language in its address.
+async function chooseWithControl(tab, out, name, language) {
+  await tab.evaluate((code) => {
+    const choice = document.getElementById('language-choice');
+    choice.value = code;
+    choice.dispatchEvent(new Event('change', {bubbles: true}));
+  }, language);
+  const end = Date.now() + kFrameTimeoutMs;
+  for (;;) {
+    const there = await tab.evaluate((code) =>
+      new URL(location.href).searchParams.get('lang') === code &&
+          document.readyState === 'complete' && document.documentElement.lang === code,
+    language).catch(() => false);  // between the two pages
+    if (there) return;
+    if (Date.now() > end) return out.notOk(`${name}: chosen`, 'the page did not open again in it');
+    await sleep(100);
+  }
+}
+
+// The next visit, without a language in its address: the choice was kept.
+async function checkRemembered(tab, out, origin, name, language) {
+  await tab.goto(`${origin}/`);
+  const lang = await tab.evaluate(() => document.documentElement.lang);
+  if (lang === language) {
+    out.ok(`${name}: the next visit is in ${language} too`);
+  } else {
+    out.notOk(`${name}: remembered`, `the next visit is in "${lang}"`);
+  }
+}
+
 // ---- one session ----
 // `site`: the engine's server of the site; `expectedDir`: what
 // web_expected_frames made.
@@ -564,8 +632,13 @@ async function runSession(engine, site, session, expectedDir, out) {
     preload: {fn: preparePage, args: [session.clock, kTestVgaFrame, session.popupBlocked,
                                       session.downloadBlocked, session.noOffscreen]}});
   try {
-    const query = session.program === 'launcher' ? '' : `?program=${session.program}`;
-    await tab.goto(`${origin}/${query}`);
+    const query = new URLSearchParams();
+    if (session.program !== 'launcher') query.set('program', session.program);
+    if (session.language !== 'fi' && !session.choose) query.set('lang', session.language);
+    const search = query.toString();
+    await tab.goto(`${origin}/${search ? `?${search}` : ''}`);
+    if (session.choose) await chooseWithControl(tab, out, session.name, session.language);
+    await checkPageLanguage(tab, out, session.name, session.language);
     if (session.offline) {
       await checkInstallable(tab, out, session.name);
       await reloadOffline(tab, out, site, session.name);
@@ -592,6 +665,9 @@ async function runSession(engine, site, session, expectedDir, out) {
       out.notOk(`${session.name}: console`, `errors in the browser console:\n${errors.join('\n')}`);
     } else {
       out.ok(`${session.name}: a browser console without errors`);
+    }
+    if (session.language !== 'fi') {
+      await checkRemembered(tab, out, origin, session.name, session.language);
     }
   } finally {
     site.setOffline(false);

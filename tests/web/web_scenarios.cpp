@@ -71,6 +71,9 @@ std::vector<Session> parseScenarios(std::string_view text) {
           s.popupBlocked = true;
         } else if (head[i] == "no-download") {
           s.downloadBlocked = true;
+        } else if (head[i].starts_with("lang=") || head[i].starts_with("choose=")) {
+          s.language = head[i].substr(head[i].find('=') + 1);
+          if (s.language.empty()) fail("a language option without a language");
         } else if (head[i] == "touch" || head[i] == "offline" || head[i] == "no-offscreen") {
           // How the page is opened and the keys reach it; the machine gets
           // the same keys.

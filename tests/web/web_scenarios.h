@@ -33,6 +33,9 @@ struct Session {
   // blocker), and can also not download it as a file.
   bool popupBlocked = false;
   bool downloadBlocked = false;
+  // The language the player chose ("lang=en" opens the page with ?lang=en,
+  // "choose=en" chooses it with the page's control); empty: none, Finnish.
+  std::string language;
   std::vector<Checkpoint> checkpoints;
 };
 

@@ -491,6 +491,23 @@ TEST_F(WindowE2E, TheWindowKeepsTheCreditsAfterEscUntilAKey) {
   EXPECT_EQ(s.waitExit(), 0);
 }
 
+// GRILLI_LANGUAGE=en for the host: the launcher it starts, its animation
+// and the level the launcher starts are in English, and so is the title
+// once the game has ended.
+TEST_F(WindowE2E, TheWindowPlaysInEnglishWhenTheLanguageIsChosen) {
+  WindowSession s({"launcher"}, {"GRILLI_LANGUAGE=en"});
+  ASSERT_TRUE(s.waitForText("Good morning! Ossin Grillikoju opens its hatch.")) << s.screen();
+  ASSERT_TRUE(pressUntil(s, "x", "Go on, choose the difficulty level.")) << s.screen();
+  s.keys({"2"});
+  ASSERT_TRUE(s.waitForText("Dough in hand =  500")) << s.screen();
+  s.keys({"Escape"});
+  ASSERT_TRUE(s.waitForText("Best wishes from Grillitiimi")) << s.screen();
+  ASSERT_TRUE(titleSays(s, "the program has ended, any key closes the window")) << s.title();
+  s.keys({"space"});
+  EXPECT_EQ(s.waitExit(), 0);
+  EXPECT_TRUE(s.stderrText().empty()) << s.stderrText();
+}
+
 // F12 saves in the pictures directory that the environment names, and with
 // no home and none named it says that there is nowhere to save.
 TEST_F(WindowE2E, F12SavesWhereTheEnvironmentSaysOrSaysThereIsNowhere) {

@@ -25,12 +25,17 @@ function copiesSelection(e, screenText) {
 
 // `onGesture` runs at each key and touch (sound may start only after one);
 // `onDeviceKeys` at the key that brings up the device's own keyboard.
+// `pageControls` holds the page's own controls beside the screen (the
+// language), whose keys and clicks stay the browser's.
 export function attachKeyboard({canvas, screenText, keysPanel, deviceKeys, typing, queue,
-                                onGesture, onDeviceKeys}) {
+                                onGesture, onDeviceKeys, pageControls}) {
+  const onPageControl = (e) => pageControls && pageControls.contains(e.target);
   window.addEventListener('keydown', (e) => {
     // With no program left the keys are the browser's again (the status
     // line's link among them).
-    if (queue.closed || browserKeeps(e) || copiesSelection(e, screenText)) return;
+    if (queue.closed || browserKeeps(e) || copiesSelection(e, screenText) || onPageControl(e)) {
+      return;
+    }
     // A phone's keyboard names no key (229, "Unidentified") and types into
     // the text input instead; its text arrives as input events.
     if (e.isComposing || e.keyCode === 229 || e.key === 'Unidentified') return;
@@ -51,9 +56,9 @@ export function attachKeyboard({canvas, screenText, keysPanel, deviceKeys, typin
   window.addEventListener('pointerdown', (e) => {
     if (e.pointerType === 'touch') touchMode();
     onGesture();
-    // The keys and the text input keep the focus (and the device's keyboard
-    // stays up); anywhere else the screen takes the keys.
-    if (keysPanel.contains(e.target)) return;
+    // The keys, the text input and the page's controls keep the focus (and
+    // the device's keyboard stays up); anywhere else the screen takes the keys.
+    if (keysPanel.contains(e.target) || onPageControl(e)) return;
     // Over the screen a drag selects its text; a click gives it the keys.
     if (e.target !== typing && e.target !== screenText) canvas.focus();
   });

@@ -9,6 +9,11 @@
 // that makes a column at least 9 CSS pixels wide (the VGA cell's own width),
 // wider than the phone; it pans with a finger and follows the cursor while a
 // line is typed, and the on-screen keys take what it leaves below it.
+//
+// The page's own control (the language) stands outside the screen: on a
+// touch screen among the on-screen keys, elsewhere in the page's top right
+// corner, which the screen leaves free when there is room beside or above
+// it; when there is none, the screen stands below the control.
 
 const kColumns = 80;
 const kTextWidth = 720;  // the text mode's frame; the picture's is 320
@@ -48,8 +53,10 @@ export function placeOn(css, ratio) {
 // `display`: the screen's frame, which scrolls across on a phone held
 // upright; `overlay`: the screen's text over the canvas, which goes where
 // the canvas goes; `statusLine`: the line under the screen once the game
-// has ended.
-export function attachScreenFit({canvas, display, overlay, statusLine}) {
+// has ended; `control`: the page's own control in the corner (null: none),
+// and `keysPanel`, the on-screen keys, which hold it on a touch screen.
+export function attachScreenFit({canvas, display, overlay, statusLine, control = null,
+                                 keysPanel = null}) {
   let frameWidth = canvas.width;
   let cursor = {column: 1, row: 1, shown: false};
   let layout = null;
@@ -61,6 +68,18 @@ export function attachScreenFit({canvas, display, overlay, statusLine}) {
   const keysRoom = (name) =>
     parseFloat(getComputedStyle(document.body).getPropertyValue(name)) || 0;
 
+  // The control among the keys on a touch screen, else in the corner.
+  function placeControl(touch) {
+    if (!control || !keysPanel) return;
+    const home = touch ? keysPanel : document.body;
+    if (control.parentElement === home) return;
+    if (touch) {
+      keysPanel.insertBefore(control, keysPanel.children[1] || null);
+    } else {
+      document.body.prepend(control);
+    }
+  }
+
   function place() {
     const ratio = window.devicePixelRatio || 1;
     // The screen and the keys share their frame (the page's <main>); what
@@ -69,19 +88,38 @@ export function attachScreenFit({canvas, display, overlay, statusLine}) {
     const statusHeight = statusLine.hidden ? 0 : statusLine.offsetHeight;
     const upright = phoneUpright();
     const touch = document.body.classList.contains('touch');
+    placeControl(touch);
     const roomWidth = frame.clientWidth - (touch ? keysRoom('--keys-across') : 0);
-    const roomHeight = frame.clientHeight - statusHeight -
-                       (touch ? keysRoom('--keys-down') : 0);
+    const fullHeight = frame.clientHeight - statusHeight - (touch ? keysRoom('--keys-down') : 0);
     const text = frameWidth === kTextWidth;
     const readable = upright && text
       ? Math.ceil(kReadableColumnCss * kColumns * ratio / frameWidth) : 1;
-    const size = screenSize(frameWidth, roomWidth * ratio, roomHeight * ratio, readable);
-    const width = size.width / ratio;
-    const height = size.height / ratio;
-    // In the middle of the room that it leaves, at the start of the screen
-    // that pans on a phone held upright.
-    const left = placeOn(Math.max(0, (roomWidth - width) / 2), ratio);
-    const top = upright ? 0 : placeOn(Math.max(0, (roomHeight - height) / 2), ratio);
+    const fit = (room) => {
+      const size = screenSize(frameWidth, roomWidth * ratio, room * ratio, readable);
+      const across = size.width / ratio;
+      const down = size.height / ratio;
+      // In the middle of the room that it leaves, at the start of the screen
+      // that pans on a phone held upright.
+      return {width: across, height: down,
+              left: placeOn(Math.max(0, (roomWidth - across) / 2), ratio),
+              top: upright ? 0 : placeOn(Math.max(0, (room - down) / 2), ratio)};
+    };
+    let roomHeight = fullHeight;
+    let shown = fit(roomHeight);
+    // The corner is free when the screen leaves the control's width beside
+    // it or its height above it; otherwise the screen stands below it.
+    let above = 0;
+    if (control && !touch) {
+      const cornerFree = roomWidth - shown.left - shown.width >= control.offsetWidth ||
+                         shown.top >= control.offsetHeight;
+      if (!cornerFree) {
+        above = placeOn(control.offsetHeight, ratio);
+        roomHeight = fullHeight - above;
+        shown = fit(roomHeight);
+      }
+    }
+    const {width, height, left} = shown;
+    const top = shown.top + above;
     const pans = width > roomWidth + 0.5 / ratio || height > roomHeight + 0.5 / ratio;
     display.classList.toggle('pans', pans);
     Object.assign(canvas.style, {width: `${width}px`, height: `${height}px`, left: `${left}px`,
@@ -90,7 +128,7 @@ export function attachScreenFit({canvas, display, overlay, statusLine}) {
     overlay.style.top = `${top}px`;
     statusLine.style.top = `${top + height}px`;
     display.style.width = `${roomWidth}px`;
-    display.style.height = `${(upright ? height : roomHeight) + statusHeight}px`;
+    display.style.height = `${(upright ? height : roomHeight) + above + statusHeight}px`;
     layout = {width, pans};
     follow();
   }
