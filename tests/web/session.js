@@ -563,6 +563,14 @@ const kPageWords = {
 
 async function checkPageLanguage(tab, out, name, language) {
   const want = kPageWords[language];
+  // The page's start writes its words (an engine may give the page back
+  // before its modules have run).
+  try {
+    await tab.waitFor(() => document.getElementById('language-choice').options.length > 0,
+                      {timeoutMs: kFrameTimeoutMs});
+  } catch (e) {
+    return out.notOk(`${name}: the page in ${language}`, 'the page wrote none of its words');
+  }
   const got = await tab.evaluate(() => {
     const choice = document.getElementById('language-choice');
     return {lang: document.documentElement.lang,
