@@ -40,6 +40,9 @@ const fetched = Promise.all(kDataFiles.map((name) => fetch(name).then((r) => {
   if (!r.ok) throw new Error(`${name}: ${r.status}`);
   return r.arrayBuffer();
 }).then((data) => [name, new Uint8Array(data)])));
+// A page left before its files came (a language chosen at once) drops them
+// without a word; the programs' start reports a file that did not come.
+fetched.catch(() => {});
 
 const element = (id) => document.getElementById(id);
 const canvas = element('screen');

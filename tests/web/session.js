@@ -596,9 +596,11 @@ async function checkPageLanguage(tab, out, name, language) {
   }
 }
 
-// The language chosen with the page's control, as a player picks it: the
-// page opens again in it, with the language in its address.
+// The language chosen with the page's control, as a player picks it once
+// the game is up: the page opens again in it, with the language in its
+// address.
 async function chooseWithControl(tab, out, name, language) {
+  await tab.waitFor(() => window.grilliTest.waiting === true, {timeoutMs: kFrameTimeoutMs});
   await tab.evaluate((code) => {
     const choice = document.getElementById('language-choice');
     choice.value = code;
