@@ -1,7 +1,8 @@
 // The game in English: every golden play again in English against its own
-// snapshot in tests/golden/en/, every screen of every play and walk laid out
-// where its Finnish screen stands, nothing of the Finnish left on an English
-// screen, the English report on the printer, and the answers English takes.
+// snapshot in tests/golden/en/, and in every language beside Finnish every
+// screen of every play and walk laid out where its Finnish screen stands and
+// nothing of the Finnish left on its screens; the English report on the
+// printer, and the answers English takes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 
 #include "console/cp437.h"
 #include "language/catalogue_table.h"
+#include "language/language.h"
 #include "tests/screens/golden_plays.h"
 #include "tests/screens/trading_visit.h"
 #include "tests/support/screen_test.h"
@@ -134,41 +136,53 @@ std::vector<std::string> misfits(const Screen& fi, const Screen& en) {
   return found;
 }
 
-// Plays `play` in Finnish and in English and compares each English frame
+// The languages beside Finnish, the game's own.
+std::vector<std::string_view> translations() {
+  std::vector<std::string_view> codes;
+  for (std::string_view code : language::codes()) {
+    if (code != language::kSourceCode) codes.push_back(code);
+  }
+  return codes;
+}
+
+// Plays `play` in Finnish and in `code` and compares each frame of `code`
 // with the Finnish frame it stands for.
-void expectFits(std::string_view name, Played (*play)()) {
-  SCOPED_TRACE(std::string(name));
+void expectFits(std::string_view code, std::string_view name, Played (*play)()) {
+  SCOPED_TRACE(std::string(code) + ": " + std::string(name));
   const Played fi = play();
   Played en;
   {
-    const SelectedLanguage english("en");
+    const SelectedLanguage translated(code);
     en = play();
   }
   const auto& fiFrames = fi.platform->frames;
   const auto& enFrames = en.platform->frames;
-  EXPECT_EQ(enFrames.size(), fiFrames.size()) << "the English play showed other screens";
+  EXPECT_EQ(enFrames.size(), fiFrames.size()) << "the play showed other screens in " << code;
   EXPECT_EQ(en.run.status, fi.run.status);
   EXPECT_EQ(en.platform->execs, fi.platform->execs);
   EXPECT_EQ(en.platform->commands, fi.platform->commands);
   for (std::size_t i = 0; i < std::min(fiFrames.size(), enFrames.size()); ++i) {
     for (const std::string& misfit : misfits(fiFrames[i], enFrames[i])) {
-      ADD_FAILURE() << "frame " << i << ": " << misfit << "\nEnglish screen:\n"
+      ADD_FAILURE() << "frame " << i << ": " << misfit << "\nthe screen in " << code << ":\n"
                     << screenText(enFrames[i]);
     }
   }
 }
 
-TEST(EnglishScreens, EveryScreenOfEveryPathFitsWhereItsFinnishScreenStands) {
-  for (const GoldenPlay& play : goldenPlays()) expectFits(play.name, play.play);
-  for (const Walk& walk : walks()) expectFits(walk.name, walk.play);
+TEST(EveryLanguage, EveryScreenOfEveryPathFitsWhereItsFinnishScreenStands) {
+  ASSERT_FALSE(translations().empty());
+  for (std::string_view code : translations()) {
+    for (const GoldenPlay& play : goldenPlays()) expectFits(code, play.name, play.play);
+    for (const Walk& walk : walks()) expectFits(code, walk.name, walk.play);
+  }
 }
 
-// The texts of the English catalogue that differ from their Finnish, without
-// the blanks around them, long enough to be told from English words.
-std::vector<std::pair<std::string_view, std::string_view>> finnishTexts() {
+// The texts of a language's catalogue that differ from their Finnish,
+// without the blanks around them, long enough to be told from its words.
+std::vector<std::pair<std::string_view, std::string_view>> finnishTexts(std::string_view code) {
   std::vector<std::pair<std::string_view, std::string_view>> texts;
   for (const language::Catalogue& c : language::compiledCatalogues()) {
-    if (c.code != "en") continue;
+    if (c.code != code) continue;
     for (const language::Entry& e : c.entries) {
       if (e.key.find(language::kContextSeparator) != std::string_view::npos) continue;
       const auto first = e.key.find_first_not_of(' ');
@@ -183,29 +197,32 @@ std::vector<std::pair<std::string_view, std::string_view>> finnishTexts() {
   return texts;
 }
 
-TEST(EnglishScreens, NoFinnishTextIsLeftOnAnEnglishScreen) {
-  const auto finnish = finnishTexts();
-  ASSERT_GT(finnish.size(), 100u);
-  const auto expectEnglish = [&](std::string_view name, Played (*play)()) {
-    const SelectedLanguage english("en");
-    const Played en = play();
-    for (const Screen& s : en.platform->frames) {
-      for (int row = 1; row <= console::kRows; ++row) {
-        std::string bytes;
-        for (int col = 1; col <= console::kCols; ++col)
-          bytes += static_cast<char>(s.at(row, col).ch);
-        for (const auto& [source, translation] : finnish) {
-          if (bytes.find(source) != std::string::npos) {
-            ADD_FAILURE() << name << ": row " << row << " shows the Finnish \""
-                          << cp437::toUtf8(source) << "\":\n"
-                          << rowText(s, row);
+TEST(EveryLanguage, NoFinnishTextIsLeftOnItsScreens) {
+  for (std::string_view code : translations()) {
+    const auto finnish = finnishTexts(code);
+    ASSERT_GT(finnish.size(), 100u) << code;
+    const auto expectTranslated = [&](std::string_view name, Played (*play)()) {
+      const SelectedLanguage translated(code);
+      const Played en = play();
+      for (const Screen& s : en.platform->frames) {
+        for (int row = 1; row <= console::kRows; ++row) {
+          std::string bytes;
+          for (int col = 1; col <= console::kCols; ++col) {
+            bytes += static_cast<char>(s.at(row, col).ch);
+          }
+          for (const auto& [source, translation] : finnish) {
+            if (bytes.find(source) != std::string::npos) {
+              ADD_FAILURE() << code << ", " << name << ": row " << row << " shows the Finnish \""
+                            << cp437::toUtf8(source) << "\":\n"
+                            << rowText(s, row);
+            }
           }
         }
       }
-    }
-  };
-  for (const GoldenPlay& play : goldenPlays()) expectEnglish(play.name, play.play);
-  for (const Walk& walk : walks()) expectEnglish(walk.name, walk.play);
+    };
+    for (const GoldenPlay& play : goldenPlays()) expectTranslated(play.name, play.play);
+    for (const Walk& walk : walks()) expectTranslated(walk.name, walk.play);
+  }
 }
 
 Played printerPlay() {

@@ -19,9 +19,9 @@ from pathlib import Path
 
 
 def load(root, name):
-    spec = importlib.util.spec_from_file_location(name, root / "language" / f"{name}.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location(name, root / "language" / f"{name}.py")
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

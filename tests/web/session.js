@@ -588,7 +588,10 @@ async function checkPageLanguage(tab, out, name, language) {
   if (!(got.picture || '').startsWith(want.picture)) faults.push(`the picture's words "${got.picture}"`);
   if (got.yes !== want.yes || got.no !== want.no) faults.push(`the answers' keys ${got.yes}/${got.no}`);
   if (got.choice !== want.choice) faults.push(`the control shows "${got.choice}"`);
-  if (got.choices !== 'fi en') faults.push(`the control offers "${got.choices}"`);
+  const offered = got.choices.split(' ');
+  if (offered[0] !== 'fi' || !offered.includes('en')) {
+    faults.push(`the control offers "${got.choices}"`);
+  }
   if (faults.length) {
     out.notOk(`${name}: the page in ${language}`, faults.join(', '));
   } else {
@@ -621,7 +624,16 @@ async function chooseWithControl(tab, out, name, language) {
 // The next visit, without a language in its address: the choice was kept.
 async function checkRemembered(tab, out, origin, name, language) {
   await tab.goto(`${origin}/`);
-  const lang = await tab.evaluate(() => document.documentElement.lang);
+  // Once the page's start has written its words (the page's own language
+  // before that is Finnish).
+  let lang;
+  try {
+    await tab.waitFor(() => document.getElementById('language-choice').options.length > 0,
+                      {timeoutMs: kFrameTimeoutMs});
+    lang = await tab.evaluate(() => document.documentElement.lang);
+  } catch (e) {
+    lang = '(the page did not start)';
+  }
   if (lang === language) {
     out.ok(`${name}: the next visit is in ${language} too`);
   } else {

@@ -13,7 +13,8 @@
 // The page's own control (the language) stands outside the screen: on a
 // touch screen among the on-screen keys, elsewhere in the page's top right
 // corner, which the screen leaves free when there is room beside or above
-// it; when there is none, the screen stands below the control.
+// it; when there is none, the screen stands below the control where it
+// still fits whole.
 
 const kColumns = 80;
 const kTextWidth = 720;  // the text mode's frame; the picture's is 320
@@ -107,15 +108,21 @@ export function attachScreenFit({canvas, display, overlay, statusLine, control =
     let roomHeight = fullHeight;
     let shown = fit(roomHeight);
     // The corner is free when the screen leaves the control's width beside
-    // it or its height above it; otherwise the screen stands below it.
+    // it or its height above it; otherwise the screen stands below it, if it
+    // still fits whole there. (A window too small for the screen at one
+    // device pixel a pixel and the control beside each other keeps the
+    // screen whole, with the control over its corner.)
     let above = 0;
     if (control && !touch) {
       const cornerFree = roomWidth - shown.left - shown.width >= control.offsetWidth ||
                          shown.top >= control.offsetHeight;
-      if (!cornerFree) {
-        above = placeOn(control.offsetHeight, ratio);
-        roomHeight = fullHeight - above;
-        shown = fit(roomHeight);
+      const below = placeOn(control.offsetHeight, ratio);
+      const lower = fit(fullHeight - below);
+      if (!cornerFree && lower.height <= fullHeight - below + 0.5 / ratio &&
+          lower.width <= roomWidth + 0.5 / ratio) {
+        above = below;
+        roomHeight = fullHeight - below;
+        shown = lower;
       }
     }
     const {width, height, left} = shown;
