@@ -44,12 +44,10 @@ endfunction()
 
 # A test program of many sources parses GoogleTest and the standard headers
 # once, into a precompiled header of its own (with its own flags and
-# definitions), where clang builds it. GCC's precompiled headers cost more to
-# write and read than they save here, and clang-tidy, which reads build/'s
-# compile commands, cannot read them.
+# definitions), instead of once a source: most of a test source's compile
+# is those headers. clang-tidy cannot read GCC's precompiled header, so
+# tools/lint.sh checks each source as it is written, without it.
 function(grilli_test_headers target)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <chrono> <filesystem> <fstream>
-                              <functional> <optional> <sstream> <string> <vector>)
-  endif()
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <chrono> <filesystem> <fstream>
+                            <functional> <optional> <sstream> <string> <vector>)
 endfunction()

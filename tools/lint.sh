@@ -34,11 +34,29 @@ echo "== clang-tidy"
   echo "no $build/compile_commands.json: build first" >&2
   exit 2
 }
-# run-clang-tidy takes the compiled sources from the database; the pattern
-# keeps it to the project's own folders.
+# run-clang-tidy takes the compiled sources from a copy of the database
+# that checks each source once, as it is written: without the precompiled
+# header that GCC's build includes first into a test program's sources
+# (GCC's format, which clang cannot read; each source includes what it
+# uses), and with one command for a source that builds several programs
+# (the game's three differ only in the program's name). The pattern keeps it
+# to the project's own folders.
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-if ! "$run_tidy" -clang-tidy-binary "$tidy" -p "$build" -j "$jobs" -quiet \
+database=$(mktemp -d)
+trap 'rm -rf "$log" "$database"' EXIT
+python3 - "$build/compile_commands.json" "$database/compile_commands.json" <<'EOF'
+import json, re, sys
+
+precompiled = re.compile(r" -Winvalid-pch| -include \S*/cmake_pch\.hxx(?= )")
+commands, sources = [], set()
+for command in json.load(open(sys.argv[1])):
+    if command["file"] not in sources:
+        sources.add(command["file"])
+        command["command"] = precompiled.sub("", command["command"])
+        commands.append(command)
+json.dump(commands, open(sys.argv[2], "w"), indent=1)
+EOF
+if ! "$run_tidy" -clang-tidy-binary "$tidy" -p "$database" -j "$jobs" -quiet \
   "$PWD/(bench|console|content|game|launcher|tests|tools|web)/" >"$log" 2>&1; then
   grep -E -A3 '(warning|error):' "$log" >&2 || cat "$log" >&2
   echo "clang-tidy found problems" >&2
