@@ -76,10 +76,12 @@ build() {
 # under test is optimized, as it ships: at -O0 the sanitized tests ran many
 # times slower and found nothing more (the tests' own code builds quickly,
 # see cmake/GrilliOptions.cmake). lld links in a third of ld's time. The
-# web page's tests, the installed tree and the package run once, in build/.
+# web page's tests, the installed tree and the package run once, in build/,
+# and the benchmarks' programs are built only there.
 build_sanitized() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DGRILLI_FUZZ=ON -DGRILLI_WEB_TESTS=OFF \
+    -DGRILLI_BENCHMARKS=OFF \
     -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld \
     -DGRILLI_FUZZ_SECONDS="${GRILLI_FUZZ_SECONDS:-60}" >/dev/null
   cmake --build build-asan -j "$(build_jobs)"
