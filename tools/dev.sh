@@ -54,6 +54,10 @@ install_missing() {
 }
 
 build_jobs() { nproc 2>/dev/null || echo 2; }
+# Half as many fuzzers again as processors: each runs for its own time on
+# the processor they share, so on two processors nine of them take three
+# rounds instead of five, the last of those with one fuzzer alone.
+fuzz_jobs() { echo $(($(build_jobs) * 3 / 2)); }
 
 # build/ is built with the compiler and linker flags Debian builds its own
 # packages with (hardening included): the tests run what the package ships,
@@ -116,11 +120,15 @@ start() {
   started+=("$name:$!")
   set +m
 }
-finish() {
-  local name=$1 entry pid status=0
+step_pid() {
+  local entry
   for entry in "${started[@]}"; do
-    [ "${entry%%:*}" = "$name" ] && pid=${entry#*:}
+    [ "${entry%%:*}" = "$1" ] && echo "${entry#*:}"
   done
+}
+finish() {
+  local name=$1 pid status=0
+  pid=$(step_pid "$name")
   wait "$pid" || status=$?
   cat "$logs/$name.log"
   [ "$status" -eq 0 ] || {
@@ -135,15 +143,36 @@ stop_started() {
   done
 }
 
-# The work that only computes (the builds, lint, the fuzzers) runs niced
-# beside the tests, most of which wait: on the clock, on tmux, on the
-# browser. The tests keep the processor when they want it, so their timing
-# holds, and the computing fills what they leave. The fuzzers each still
-# run for their own time.
+# The work that only computes (the builds, the fuzzers) runs niced beside
+# the tests, most of which wait: on the clock, on tmux, on the browser. The
+# tests keep the processor when they want it, so their timing holds, and
+# the computing fills what they leave. The fuzzers each still run for their
+# own time.
 batch() (
   renice -n 15 -p "$BASHPID" >/dev/null
   "$@"
 )
+
+# Lint has no step waiting for it: it runs from the start in the
+# scheduler's idle class, on whatever processor time the other steps leave
+# (the builds' links, the tests' waits, the end of the fuzzers' rounds), and
+# takes none from the builds or the fuzzers; what it finds is printed last.
+spare() {
+  chrt --idle 0 "$@"
+}
+# Once the others are done, a spare step leaves the idle class, every
+# process of its group, and the processes it starts after with them: on a
+# machine busy with other work it would wait for idle time that never
+# comes.
+unspare() {
+  local group=$1 stat line fields
+  for stat in /proc/[0-9]*/stat; do
+    read -r line 2>/dev/null <"$stat" || continue
+    read -r -a fields <<<"${line##*) }"
+    [ "${fields[2]}" = "$group" ] || continue
+    chrt --other --all-tasks --pid 0 "${stat//[^0-9]/}" 2>/dev/null || true
+  done
+}
 
 # The package's whole test installs the package into this system and purges
 # it again: CI does (CI=true), and a developer who asks for it
@@ -157,18 +186,18 @@ test_all() {
   logs=$(mktemp -d)
   trap 'stop_started; rm -rf "$logs"' EXIT
   trap 'exit 130' INT TERM
-  build
-  echo "== tests in build/ (the web page's build and browser test first), beside lint and the build with the sanitizers"
+  configure
+  start lint spare tools/lint.sh build
+  cmake --build build -j "$(build_jobs)"
+  echo "== tests in build/ (the web page's build and browser test first), beside the build with the sanitizers"
   start tests ctest --test-dir build --output-on-failure -j "$(build_jobs)"
-  start lint batch tools/lint.sh build
   batch build_sanitized
   echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer, beside the fuzzers"
   start fuzzers batch sanitizer_options ctest --test-dir build-asan --output-on-failure \
-    -j "$(build_jobs)" -L fuzz
+    -j "$(fuzz_jobs)" -L fuzz
   # Wall-clock behaviour is tested in build/; here time runs slower.
   sanitizer_options ctest --test-dir build-asan --output-on-failure -j "$(build_jobs)" \
     -LE 'fuzz|wallclock'
-  finish lint
   echo "== tests in build/"
   finish tests
   # It builds the package from build/, so it waits for build/'s tests.
@@ -184,6 +213,9 @@ test_all() {
   fi
   echo "== the fuzzers"
   finish fuzzers
+  echo "== lint"
+  unspare "$(step_pid lint)"
+  finish lint
 }
 
 package() {
