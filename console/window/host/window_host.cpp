@@ -39,6 +39,9 @@ constexpr char kWindowClass[] = "ossin-grillikoju";
 // "Ossin Grillikoju – ".
 constexpr std::string_view kEnded = MSG("ohjelma päättyi, mikä tahansa näppäin sulkee");
 constexpr auto kNoticeShown = std::chrono::seconds(6);
+// TRANSLATORS: the window host's line on standard error when there is no
+// display, before the reason in brackets.
+constexpr std::string_view kNoDisplayWords = MSG("ei näyttöä, jolle avata ikkuna");
 constexpr std::string_view kResumed = MSG("keskeytynyt peli jatkuu siitä, mihin se jäi");
 
 // The programs of the one host, for the end that comes when the display
@@ -236,15 +239,18 @@ bool Host::openWindow() {
     init = SDL_Init(SDL_INIT_VIDEO);
   }
   if (init != 0) {
-    std::fprintf(stderr, "window: ei näyttöä, jolle avata ikkuna (%s)\n", SDL_GetError());
+    std::fprintf(stderr, "window: %s (%s)\n", language::utf8(kNoDisplayWords).c_str(),
+                 SDL_GetError());
     return false;
   }
   // With no display SDL falls back to a driver that draws into memory: the
   // game would run where nobody sees it.
   if (const char* driver = SDL_GetCurrentVideoDriver();
       !videoDriverShowsWindow(driver ? driver : "", std::getenv("SDL_VIDEODRIVER"))) {
-    std::fprintf(stderr, "window: ei näyttöä, jolle avata ikkuna (SDL:n ajuri %s ei näytä sitä)\n",
-                 driver ? driver : "?");
+    // xgettext:c-format
+    const std::string why = language::format(language::utf8(MSG("SDL:n ajuri %s ei näytä sitä")),
+                                             {driver ? driver : "?"});
+    std::fprintf(stderr, "window: %s (%s)\n", language::utf8(kNoDisplayWords).c_str(), why.c_str());
     SDL_Quit();
     return false;
   }
