@@ -36,6 +36,8 @@ PACKAGES=(
   emscripten brotli                      # the web page, and its precompressed copies
   chromium nodejs python3                # the web page's tests (python3: its server, and the
                                          # build's catalogues of the translations)
+  firefox-esr webkit2gtk-driver          # the page's other engines: Gecko, and WebKitGTK's
+                                         # WebDriver with its MiniBrowser
 )
 # npm comes with some builds of Node.js; Debian packages it on its own.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
