@@ -38,6 +38,7 @@ const kWords = [
   ['#device-keys', 'aria-label', MSG('abc: laitteen oma näppäimistö')],
   ['#typing', 'aria-label', MSG('Teksti pelille')],
   ['#language-choice', 'aria-label', MSG('Kieli')],
+  ['#new-game', 'text', MSG('Uusi peli')],
   ['#no-room-first', 'text',
    MSG('Peliä ei voitu tallentaa laitteelle pelattavaksi ilman verkkoa: laitteessa ei ole tilaa.')],
   ['#no-room-update', 'text',

@@ -6,8 +6,10 @@
 import createMachine from './grilli.js';
 import {attachDeviceKeyboard} from './device_keyboard.js';
 import {makeKeyQueue} from './key_queue.js';
+import {openJournalStorage} from './journal_storage.js';
 import {attachKeyboard} from './keyboard.js';
 import {keepOfflineCopy} from './offline_copy.js';
+import {attachNewGame} from './new_game.js';
 import {makeBridge} from './page_bridge.js';
 import {linkPainter} from './painter_link.js';
 import {applyLanguage, attachLanguageChoice, chooseLanguage, kSourceLanguage}
@@ -54,14 +56,29 @@ const deviceKeys = element('device-keys');
 const toggleDeviceKeyboard = attachDeviceKeyboard({typing, deviceKeys, queue});
 attachKeyboard({canvas, screenText: element('screen-text'), keysPanel: element('keys'), deviceKeys,
                 typing, queue, onGesture: speaker.unlock, onDeviceKeys: toggleDeviceKeyboard,
-                pageControls: element('language')});
+                pageControls: element('page-controls')});
 const screenFit = attachScreenFit({canvas, display: element('display'),
                                    overlay: element('screen-text'), statusLine: element('ended'),
-                                   control: element('language'), keysPanel: element('keys')});
+                                   control: element('page-controls'), keysPanel: element('keys')});
 const screenText = attachScreenText({canvas, screenText: element('screen-text'),
                                      news: element('news')});
 const bridge = makeBridge({queue, painter, screenFit, screenText, speaker, openReport,
                            endedLine: element('ended')});
+
+// What the machine says of its journal (a game resumed, one that could not
+// be), over the top of the page for a while.
+const journalNotice = element('journal-notice');
+let noticeShown = 0;
+function sayOnPage(text) {
+  journalNotice.textContent = text;
+  journalNotice.hidden = false;
+  clearTimeout(noticeShown);
+  noticeShown = setTimeout(() => { journalNotice.hidden = true; }, 8000);
+}
+// The site's journal, held by this page while it lives if no other holds it,
+// and the page's control that starts over.
+bridge.journal = await openJournalStorage({storage, notice: sayOnPage});
+attachNewGame({buttons: [element('new-game')], journal: bridge.journal, language});
 
 const program = new URLSearchParams(location.search).get('program') || '';
 const machine = {

@@ -11,6 +11,7 @@
 //   waiting       true while the machine sleeps with no key waiting
 //   sleeps        how many times the machine has slept in the page's event loop
 //   exitStatus    the last program's exit status, once it has ended
+//   notices       what the machine said on the page of its journal
 //   screenText    the screen's text as the page holds it for its reader
 //   announcements how many times something new was announced
 //   announcedOver the screen's text when the last announcement was made
@@ -46,6 +47,12 @@ export function attachTest(test, {bridge, painter, machine}) {
     original(status);
     test.exitStatus = status;
   });
+  // What the machine said of its journal, in order.
+  const say = bridge.journal.notice;
+  bridge.journal.notice = (text) => {
+    (test.notices = test.notices || []).push(text);
+    say(text);
+  };
   painter.firstShown.then(() => { test.firstFrameMs = performance.now(); });
 
   // The frame counter, fixed and freed as the page runs: the painter follows.

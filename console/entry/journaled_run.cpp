@@ -39,14 +39,14 @@ std::string said(std::string_view pattern, std::string_view setting) {
   return language::format(language::utf8(pattern), {setting});
 }
 
-// The programs speak the language that the journal was kept in (a typed
-// answer is read in it), and so do those they start; false for a language
-// this build does not know.
-bool speak(const std::string& code) {
-  if (code.empty()) return true;
-  if (!language::select(code)) return false;
-  setenv(language::kVariable, code.c_str(), 1);
-  return true;
+// Whether this build speaks every language the journal was kept in: a
+// typed answer is read in the language it was typed in.
+std::optional<std::string> unknownLanguage(const journal::Journal& j) {
+  if (!j.language.empty() && language::nameOf(j.language).empty()) return j.language;
+  for (const journal::Record& r : j.records) {
+    if (r.tag == journal::Tag::Language && language::nameOf(r.file).empty()) return r.file;
+  }
+  return std::nullopt;
 }
 
 std::string joinedLines(const std::vector<std::string>& lines) {
@@ -156,7 +156,11 @@ class JournaledRun {
         body_(body),
         chain_(chain),
         showResumed_(showResumed),
-        me_(sys::programName()) {}
+        me_(sys::programName()) {
+    // The language the player asked for (the environment's, not yet one
+    // that a replay speaks).
+    if (const char* code = std::getenv(language::kVariable)) asked_ = code;
+  }
 
   int run() {
     // What the program before this one in the chain had to tell.
@@ -233,8 +237,8 @@ class JournaledRun {
     }
     if (!store_->reopen(r.journal->wholeBytes)) return bad(std::strerror(errno));
     journal_ = std::move(*r.journal);
-    if (!speak(journal_->language)) {
-      return bad(said(MSG("kieli %s ei ole tässä pelissä"), journal_->language));
+    if (const auto code = unknownLanguage(*journal_)) {
+      return bad(said(MSG("kieli %s ei ole tässä pelissä"), *code));
     }
     if (section >= journal_->sections.size())
       return bad(language::utf8(MSG("päiväkirjassa ei ole ohjelmaa, jolle se annettiin")));
@@ -302,8 +306,8 @@ class JournaledRun {
       fault = r.fault;
       if (r.journal && r.journal->sections.size() <= section) {
         fault = language::utf8(MSG("ei toistettavaa"));
-      } else if (r.journal && !speak(r.journal->language)) {
-        fault = said(MSG("kieli %s ei ole tässä pelissä"), r.journal->language);
+      } else if (const auto code = r.journal ? unknownLanguage(*r.journal) : std::nullopt) {
+        fault = said(MSG("kieli %s ei ole tässä pelissä"), *code);
       }
     }
     if (!fault.empty()) {
@@ -337,7 +341,15 @@ class JournaledRun {
     setup.journal = journal_ ? &*journal_ : nullptr;
     setup.section = section;
     setup.sink = &sink;
-    setup.resumed = showResumed_;
+    // A replay speaks the journal's languages; once live, the programs speak
+    // the one the player asked for, if any, else the one the game was in,
+    // and so do the programs they start.
+    setup.speak = [](const std::string& code) { language::select(code); };
+    setup.liveLanguage = asked_;
+    setup.resumed = [this] {
+      setenv(language::kVariable, std::string(language::selected()).c_str(), 1);
+      if (showResumed_) showResumed_();
+    };
     int status = 0;
     try {
       JournalPlatform platform(world_, me_, setup);
@@ -379,6 +391,7 @@ class JournaledRun {
   const std::vector<std::string>& chain_;
   const std::function<void()>& showResumed_;
   std::string me_;
+  std::string asked_;
   std::unique_ptr<sys::JournalStore> store_;
   std::optional<journal::Journal> journal_;
   std::string watched_;

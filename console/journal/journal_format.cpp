@@ -155,6 +155,15 @@ void JournalWriter::status(Tag tag, int value) {
 
 void JournalWriter::end(int exitStatus) { status(Tag::End, exitStatus & 0xFF); }
 
+void JournalWriter::language(std::string_view code) {
+  std::string r = tagged(Tag::Language);
+  putNumber(r, code.size());
+  r += code;
+  closeRun();
+  out_ += r;
+  recent_.clear();
+}
+
 std::string JournalWriter::take() {
   // A round half done ends the run: what it held back is written, so that
   // every answer given so far is in what is taken.
@@ -201,6 +210,7 @@ bool isTag(std::uint8_t b) {
     case Tag::Check:
     case Tag::ExecFailed:
     case Tag::End:
+    case Tag::Language:
     case Tag::Repeat: return true;
   }
   return false;
@@ -290,12 +300,17 @@ class Reader {
       case Tag::Steady: steadyStep(r); break;
       case Tag::Wall: wallStep(r); break;
       case Tag::Break: r.value = in_.numberUpTo(kMaxBreakLooks, MSG("katseiden määrä")); break;
+      case Tag::Language: {
+        r.file = in_.text(in_.numberUpTo(kMaxLanguageBytes, MSG("kielen tunnus")));
+        if (!isLanguageCode(r.file)) throw Fault{said(MSG("kielen tunnus ei kelpaa"))};
+        break;
+      }
       case Tag::Nothing: break;
       default: r.value = in_.numberUpTo(*statusLimit(tag), MSG("tila")); break;
     }
     countAnswers(1);
-    if (tag == Tag::Program) {
-      j.sections.push_back(j.records.size());
+    if (tag == Tag::Program || tag == Tag::Language) {
+      if (tag == Tag::Program) j.sections.push_back(j.records.size());
       sinceRun_ = 0;
     } else {
       ++sinceRun_;
@@ -461,8 +476,8 @@ ReadResult readJournal(std::span<const std::uint8_t> bytes, std::string_view ide
     return {std::nullopt, f.why};
   }
   if (j.identity != identity) return {std::nullopt, said(MSG("toisen käännöksen päiväkirja"))};
-  for (const char c : j.language) {
-    if (c < 'a' || c > 'z') return {std::nullopt, said(MSG("kielen tunnus ei kelpaa"))};
+  if (!j.language.empty() && !isLanguageCode(j.language)) {
+    return {std::nullopt, said(MSG("kielen tunnus ei kelpaa"))};
   }
   Reader reader(in);
   std::size_t whole = in.at();
@@ -503,6 +518,11 @@ bool isMachineKey(const console::Key& key) {
     return s;
   }();
   return kScans[static_cast<unsigned char>(key[1])];
+}
+
+bool isLanguageCode(std::string_view code) {
+  if (code.empty() || code.size() > kMaxLanguageBytes) return false;
+  return std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 bool isProgramFileName(std::string_view name) {

@@ -34,6 +34,8 @@ class JournalWriter {
   // PrinterWrite, PrinterFinish, Shell, Check, ExecFailed.
   void status(Tag tag, int value);
   void end(int exitStatus);
+  // The programs speak `code` from here on.
+  void language(std::string_view code);
 
   // The bytes encoded since the last call: every answer given so far, a
   // run's repeats up to now included (the run may go on).

@@ -39,6 +39,8 @@ JournalPlatform::JournalPlatform(console::Platform& world, const std::string& fi
       journal_(setup.journal),
       sink_(setup.sink),
       resumed_(std::move(setup.resumed)),
+      speak_(std::move(setup.speak)),
+      liveLanguage_(std::move(setup.liveLanguage)),
       replaySeconds_(setup.replaySeconds) {
   if (state_ == State::Live) {
     sections_ = setup.section + 1;
@@ -46,6 +48,15 @@ JournalPlatform::JournalPlatform(console::Platform& world, const std::string& fi
     return;
   }
   if (!journal_) throw ReplayFailed(language::utf8(MSG("ei toistettavaa päiväkirjaa")));
+  // The language spoken where this program's section begins.
+  language_ = journal_->language;
+  const std::size_t begins = setup.section < journal_->sections.size()
+                                 ? journal_->sections[setup.section]
+                                 : journal_->records.size();
+  for (std::size_t i = 0; i < begins; ++i) {
+    if (journal_->records[i].tag == Tag::Language) language_ = journal_->records[i].file;
+  }
+  if (speak_ && !language_.empty()) speak_(language_);
   replayStart_ = world_.monotonicSeconds();
   sections_ = journal_->sections.size();
   if (setup.section >= sections_) {
@@ -74,6 +85,13 @@ const Record* JournalPlatform::upcoming() {
   for (;;) {
     if (record_ >= journal_->records.size()) return nullptr;
     const Record& r = journal_->records[record_];
+    if (r.tag == Tag::Language) {
+      // The programs spoke another language from here on.
+      language_ = r.file;
+      if (speak_) speak_(language_);
+      ++record_;
+      continue;
+    }
     if (r.tag != Tag::Repeat) return &r;
     // A run of records: back to its first for each round.
     if (round_ < r.count) {
@@ -153,6 +171,11 @@ void JournalPlatform::goLive() {
   offset_ = static_cast<std::int64_t>(steady_) -
             static_cast<std::int64_t>(microseconds(world_.monotonicSeconds()));
   writer_ = JournalWriter(steady_, wall_);
+  if (!liveLanguage_.empty() && liveLanguage_ != language_) {
+    language_ = liveLanguage_;
+    if (speak_) speak_(language_);
+    writer_.language(language_);
+  }
   // The world is shown the machine's screen at its next wait, as it was then
   // (the program may draw more before it, and shows that itself).
   owed_ = latest_ != nullptr;

@@ -69,6 +69,12 @@ class JournalPlatform final : public console::Platform {
     JournalSink* sink = nullptr;
     // Called once when a resumed chain goes on live.
     std::function<void()> resumed;
+    // The programs' language: `speak` makes them speak one, the journal's
+    // where the replay begins and where it reaches a change of it;
+    // `liveLanguage`, when not empty, is the one they speak once a resume
+    // goes live, recorded there when it is another.
+    std::function<void(const std::string&)> speak;
+    std::string liveLanguage;
     // The longest a resume may replay, on the world's steady clock.
     double replaySeconds = 10;
   };
@@ -133,6 +139,9 @@ class JournalPlatform final : public console::Platform {
   const Journal* journal_;
   JournalSink* sink_;
   std::function<void()> resumed_;
+  std::function<void(const std::string&)> speak_;
+  std::string liveLanguage_;
+  std::string language_;  // the replay's now
   double replaySeconds_;
 
   std::size_t record_ = 0;    // the next record to answer from

@@ -59,6 +59,7 @@ enum class Tag : std::uint8_t {
   Check = 'c',          // whether a program file can start
   ExecFailed = 'x',     // the start of a program file failed
   End = 'Z',            // the chain ended by itself, with this exit status
+  Language = 'L',       // the programs speak this language from here on (a resume asked it)
   Repeat = 'R',         // the last records (how many), this many times more
 };
 
@@ -75,7 +76,7 @@ struct Record {
   std::uint64_t count = 1;
   std::int64_t step = 0;
   std::vector<console::Key> keys;  // Keys
-  std::string file;                // Program
+  std::string file;                // Program; Language: its code
   bool breakKey = false;           // Program
   // A Repeat: how many records before it it repeats (at least two: one is
   // a run of its own), and how far each time moves the clocks on.
@@ -105,5 +106,8 @@ bool isMachineKey(const console::Key& key);
 
 // A program file's name as a section names it: short, no directory.
 bool isProgramFileName(std::string_view name);
+
+// A language's code as a journal names it: a few small letters.
+bool isLanguageCode(std::string_view code);
 
 }  // namespace journal

@@ -66,7 +66,7 @@ class JournalTerminal : public testing::Test {
                      const std::string& env = "") {
     reports_.emplace_back(dir_ / report);
     const std::string words =
-        "env LC_ALL=C.UTF-8 TZ=UTC0 GRILLI_FROZEN_CLOCK=43200 " + env + " " + shellQuote(mark()) +
+        "env " + env + " LC_ALL=C.UTF-8 TZ=UTC0 GRILLI_FROZEN_CLOCK=43200 " + shellQuote(mark()) +
         " GRILLI_JOURNAL=keep XDG_STATE_HOME=" + shellQuote((dir_ / "state").string()) +
         " LD_PRELOAD=" + shellQuote(GRILLI_FROZEN_CLOCK_LIBRARY) +
         " ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" " +
@@ -222,19 +222,33 @@ TEST_F(JournalTerminal, ASecondGameMeanwhilePlaysWithoutAJournalAndTouchesNoneOf
   EXPECT_EQ(text(settled(resumed)), text(before));
 }
 
-// A typed answer is read in the game's language, so the game goes on in
-// the language it was played in, whatever the next start asks for.
-TEST_F(JournalTerminal, AGameGoesOnInTheLanguageItWasPlayedIn) {
+// A typed answer is read in the language it was typed in: a resume replays
+// the game in the languages it was played in, then goes on in the one that
+// the next start asks for, if any, and a later resume replays that change.
+TEST_F(JournalTerminal, AResumeReplaysInTheGamesLanguagesAndGoesOnInTheOneAsked) {
+  const auto cutOff = [this] {
+    kill(gameProcess("helppo.PEL"), SIGKILL);
+    return gameGone("helppo.PEL");
+  };
   TmuxSession& english = start("helppo.PEL", "english", "GRILLI_LANGUAGE=en");
   ASSERT_TRUE(english.waitForText("Your choice")) << joined(english.screen());
   english.keys({"1", "7"});
   ASSERT_TRUE(english.waitForText("hot dog price be ?? 7")) << joined(english.screen());
-  kill(gameProcess("helppo.PEL"), SIGKILL);
-  ASSERT_TRUE(gameGone("helppo.PEL"));
-  TmuxSession& resumed = start("helppo.PEL", "resumed", "GRILLI_LANGUAGE=fi");
-  ASSERT_TRUE(resumed.waitForText("hot dog price be ?? 7")) << joined(resumed.screen());
-  resumed.keys({"Enter"});
-  ASSERT_TRUE(resumed.waitForText("Your choice")) << joined(resumed.screen());
+  ASSERT_TRUE(cutOff());
+
+  TmuxSession& asked = start("helppo.PEL", "asked", "GRILLI_LANGUAGE=fi");
+  ASSERT_TRUE(asked.waitForText("hot dog price be ?? 7")) << joined(asked.screen());
+  asked.keys({"Enter"});
+  ASSERT_TRUE(asked.waitForText("Valintasi")) << joined(asked.screen());
+  asked.keys({"1", "4"});
+  ASSERT_TRUE(asked.waitForText("uusi nakkien hinta ?? 4")) << joined(asked.screen());
+  ASSERT_TRUE(cutOff());
+
+  TmuxSession& unasked = start("helppo.PEL", "unasked", "-u GRILLI_LANGUAGE");
+  ASSERT_TRUE(unasked.waitForText("uusi nakkien hinta ?? 4")) << joined(unasked.screen());
+  unasked.keys({"Enter"});
+  ASSERT_TRUE(unasked.waitForText("Nakin hinta =  4")) << joined(unasked.screen());
+  EXPECT_EQ(reports_.back().errors(), "");
 }
 
 TEST_F(JournalTerminal, AJournalThatIsNoneIsKeptAsideAndANewGameStarts) {

@@ -96,6 +96,8 @@ Sample sample() {
   add(answer(Tag::Shell, 0));
   w.status(Tag::Check, static_cast<int>(console::ExecStatus::Ok));
   add(answer(Tag::Check, 0));
+  w.language("fi");
+  add(answer(Tag::Language, 0, {}, "fi"));
   w.program("keski.PEL", true);
   add(answer(Tag::Program, 0, {}, "keski.PEL"));
   w.steady(9'000'000);  // a section's times start afresh
@@ -225,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"a_language_of_no_letters", JournalWriter::header(kIdentity, "e1"),
                 "kielen tunnus"},
         BadCase{"a_language_past_its_limit", JournalWriter::header(kIdentity, std::string(17, 'e')),
+                "kielen tunnus"},
+        BadCase{"a_change_to_a_language_of_no_letters", journalOf(record('L', {2}, "E1")),
                 "kielen tunnus"},
         BadCase{"no_program_first", JournalWriter::header(kIdentity) + record('E'),
                 "ei ala ohjelmasta"},

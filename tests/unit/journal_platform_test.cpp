@@ -121,6 +121,45 @@ class SlowWorld : public World {
   double seconds_ = 0;
 };
 
+TEST(JournalPlatform, AResumeSpeaksTheJournalsLanguagesThenTheOneAskedAndRecordsTheChange) {
+  Bytes sink;
+  sink.all = JournalWriter::header(kIdentity, "en");
+  {
+    World world;
+    JournalPlatform::Setup setup;
+    setup.sink = &sink;
+    JournalPlatform p(world, "a", setup);
+    p.monotonicSeconds();
+    p.finish(0);
+  }
+  sink.all.resize(sink.all.size() - 2);  // the end's record
+  const Journal j = read(sink.all);
+  std::vector<std::string> spoken;
+  const auto resumeIn = [&spoken](const Journal& journal, const std::string& asked, Bytes* to) {
+    World world;
+    JournalPlatform::Setup setup = resume(journal);
+    setup.sink = to;
+    setup.speak = [&spoken](const std::string& code) { spoken.push_back(code); };
+    setup.liveLanguage = asked;
+    JournalPlatform p(world, "a", setup);
+    p.monotonicSeconds();  // replayed
+    p.monotonicSeconds();  // live
+    p.finish(0);
+  };
+  resumeIn(j, "", nullptr);
+  EXPECT_EQ(spoken, std::vector<std::string>{"en"});  // asked for none: the game's own
+  spoken.clear();
+  Bytes changed;
+  changed.all = sink.all;
+  resumeIn(j, "fi", &changed);
+  EXPECT_EQ(spoken, (std::vector<std::string>{"en", "fi"}));
+  // A later resume replays the change where it was made.
+  changed.all.resize(changed.all.size() - 2);
+  spoken.clear();
+  resumeIn(read(changed.all), "", nullptr);
+  EXPECT_EQ(spoken, (std::vector<std::string>{"en", "fi"}));
+}
+
 TEST(JournalPlatform, AReplayThatTakesTooLongFails) {
   World world;
   const Journal j = recorded(world, "a", [](JournalPlatform& p) {

@@ -109,13 +109,25 @@ Outcome runTo(const web::Session& session, std::size_t checkpoint) {
   // them, unless a pause of the script holds it back.
   constexpr double kKeyGapSeconds = 0.05;
   double gap = kKeyGapSeconds;
+  // The page's new game starts the programs over: only the keys after the
+  // last one count. A page loaded again goes on with the same game, as if
+  // it had never gone.
+  std::size_t from = 0;
   for (std::size_t i = 0; i <= checkpoint; ++i) {
-    for (const std::string& token : session.checkpoints[i].keys) {
-      if (const auto pause = web::scenarioPauseSeconds(token)) {
+    const auto& keys = session.checkpoints[i].keys;
+    if (std::find(keys.begin(), keys.end(), "newgame") != keys.end()) from = i;
+  }
+  for (std::size_t i = from; i <= checkpoint; ++i) {
+    const auto& keys = session.checkpoints[i].keys;
+    const auto last = std::find(keys.rbegin(), keys.rend(), "newgame");
+    for (auto token = last == keys.rend() ? keys.begin() : last.base(); token != keys.end();
+         ++token) {
+      if (web::scenarioPageAction(*token) != web::PageAction::None) continue;
+      if (const auto pause = web::scenarioPauseSeconds(*token)) {
         gap += *pause;
         continue;
       }
-      for (const std::string& key : web::scenarioKeysTogether(token)) {
+      for (const std::string& key : web::scenarioKeysTogether(*token)) {
         p.key(key, gap);
         gap = 0;
       }

@@ -14,6 +14,15 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // sounds the page makes.
 function preparePage(frame) {
   window.grilliTest = {clockSeconds: 43200, vgaFrame: frame};
+  // No session's unfinished game to resume, where the browser keeps the
+  // site's storage from page to page.
+  try {
+    for (const key of Object.keys(localStorage)) {
+      if (key.startsWith('ossin-grillikoju/')) localStorage.removeItem(key);
+    }
+  } catch (e) {
+    // A document without storage (about:blank).
+  }
   window.sounds = 0;
   const create = AudioContext.prototype.createOscillator;
   AudioContext.prototype.createOscillator = function(...args) {

@@ -39,6 +39,15 @@ const kDevices = {
 
 function preparePage() {
   window.grilliTest = {clockSeconds: 43200, vgaFrame: 0};
+  // No session's unfinished game to resume, where the browser keeps the
+  // site's storage from page to page.
+  try {
+    for (const key of Object.keys(localStorage)) {
+      if (key.startsWith('ossin-grillikoju/')) localStorage.removeItem(key);
+    }
+  } catch (e) {
+    // A document without storage (about:blank).
+  }
 }
 
 // In the page: the screenshot `b64` (a PNG of the viewport in device

@@ -22,8 +22,22 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // Before the page's own scripts: the test's settings, and the browsers that
 // the session's options describe.
-function preparePage(clock, frame, popupBlocked, downloadBlocked, noOffscreen) {
+function preparePage(session, clock, frame, popupBlocked, downloadBlocked, noOffscreen) {
   window.grilliTest = {clockSeconds: clock, vgaFrame: frame, prevented: []};
+  // A session starts with no game of another's to resume, wherever its
+  // browser keeps the site's storage; its own pages loaded again go on.
+  // (A document before the page's, about:blank, has no storage to clear.)
+  const started = 'grilli-test-session';
+  try {
+    if (localStorage.getItem(started) !== session) {
+      for (const key of Object.keys(localStorage)) {
+        if (key.startsWith('ossin-grillikoju/')) localStorage.removeItem(key);
+      }
+      localStorage.setItem(started, session);
+    }
+  } catch (e) {
+    // no storage here
+  }
   // A popup blocker answers window.open with null.
   if (popupBlocked) window.open = () => null;
   // A browser whose links cannot download.
@@ -483,6 +497,122 @@ async function checkStatusLine(tab, out, name, ended) {
   }
 }
 
+// The journal of the game in the site's storage: kept while the game goes
+// on, the last game's once it has ended by itself.
+const kJournalKey = 'ossin-grillikoju/journal';
+const kLastJournalKey = 'ossin-grillikoju/last.journal';
+
+async function checkJournal(tab, out, name, ended, startedOver = false) {
+  const kept = await tab.evaluate((journal, last) => ({
+    journal: localStorage.getItem(journal) !== null,
+    last: localStorage.getItem(last) !== null,
+  }), kJournalKey, kLastJournalKey);
+  if (ended && (kept.journal || !kept.last)) {
+    out.notOk(`${name}: journal`, kept.journal ? 'the game is over and its journal is still to resume'
+                                               : 'the game is over and no last game\'s journal is kept');
+  } else if (!ended && !kept.journal) {
+    out.notOk(`${name}: journal`, 'the game goes on and keeps no journal');
+  } else if (startedOver && !kept.last) {
+    out.notOk(`${name}: journal`, 'the game set aside for a new one is not the last game\'s');
+  } else if (startedOver) {
+    out.ok(`${name}: a new game, the one set aside kept as the last game's`);
+  } else if (ended) {
+    out.ok(`${name}: the game over, its journal is the last game's and none is left to resume`);
+  }
+}
+
+// The page opened again (loaded again, or closed and opened in a new tab)
+// once the machine has written all it asked into its journal, waiting for
+// a key: the page's machine starts again, and goes on with the game.
+async function openAgain(tab, out, name, how, url) {
+  await machineWaits(tab);
+  if (how === 'reload') {
+    await tab.reload();
+  } else {
+    await tab.reopen();
+    await tab.goto(url);
+  }
+  await tab.waitFor(() => window.grilliTest.firstFrameMs !== undefined,
+                    {timeoutMs: kFrameTimeoutMs});
+  await makeScrollable(tab, out, name);
+}
+
+// The page's control for a new game, pressed twice as it asks (a tap among
+// the on-screen keys on a touch screen): the page opens again with the
+// programs starting over.
+async function startOver(tab, out, name, touch) {
+  await machineWaits(tab);
+  await tab.evaluate(() => { window.grilliTest.leaving = true; });
+  if (touch) {
+    await tab.tap('#keys #new-game');
+    await tab.tap('#keys #new-game');
+  } else {
+    await tab.evaluate(() => {
+      const button = document.getElementById('new-game');
+      button.click();
+      setTimeout(() => button.click(), 100);
+      return true;
+    });
+  }
+  const end = Date.now() + kFrameTimeoutMs;
+  for (;;) {
+    try {
+      if (await tab.evaluate(() => !window.grilliTest.leaving &&
+                                   window.grilliTest.firstFrameMs !== undefined)) {
+        break;
+      }
+    } catch (e) {
+      // The page is on its way.
+    }
+    if (Date.now() > end) throw new Error(`${name}: the page did not start a new game`);
+    await sleep(100);
+  }
+  await makeScrollable(tab, out, name);
+}
+
+// The site opened in a second page of the browser meanwhile: it plays
+// without a journal of its own and says so, and the first page's journal
+// stays as the first page wrote it.
+async function secondPage(tab, out, name, url) {
+  await machineWaits(tab);
+  const journal = await tab.evaluate((key) => localStorage.getItem(key), kJournalKey);
+  const other = await tab.another();
+  try {
+    await other.goto(url);
+    await other.waitFor(() => (window.grilliTest.notices || []).length > 0 &&
+                              window.grilliTest.waiting === true,
+                        {timeoutMs: kFrameTimeoutMs});
+    const said = await other.evaluate(() => window.grilliTest.notices);
+    const after = await other.evaluate((key) => localStorage.getItem(key), kJournalKey);
+    if (after !== journal) {
+      out.notOk(`${name}: a second page`, 'the second page changed the first one\'s journal');
+    } else if (said.length !== 1) {
+      out.notOk(`${name}: a second page`, `the second page said ${JSON.stringify(said)}`);
+    } else {
+      out.ok(`${name}: a second page plays without a journal and says so: ${said[0]}`);
+    }
+  } finally {
+    await other.close();
+  }
+  await tab.front();
+}
+
+// The resumed page says, once, that the game goes on.
+async function checkResumedSaid(tab, out, name) {
+  try {
+    await tab.waitFor(() => (window.grilliTest.notices || []).length > 0,
+                      {timeoutMs: kFrameTimeoutMs});
+  } catch (e) {
+    return out.notOk(`${name}: resumed`, 'the page does not say that the game goes on');
+  }
+  const said = await tab.evaluate(() => window.grilliTest.notices);
+  if (said.length === 1) {
+    out.ok(`${name}: the page says the game goes on: ${said[0]}`);
+  } else {
+    out.notOk(`${name}: resumed`, `the page said ${JSON.stringify(said)}`);
+  }
+}
+
 // The report comes a moment after the frame that announces it: the last of
 // what `list` gives (each a value or a promise of one), once there is one.
 async function lastOf(list, what) {
@@ -651,8 +781,9 @@ async function runSession(engine, site, session, expectedDir, out) {
   // page can be installed).
   const tab = await engine.openTab({
     device: session.touch ? kPhone : null, keep: session.offline, origin, site,
-    preload: {fn: preparePage, args: [session.clock, kTestVgaFrame, session.popupBlocked,
-                                      session.downloadBlocked, session.noOffscreen]}});
+    preload: {fn: preparePage, args: [session.name, session.clock, kTestVgaFrame,
+                                      session.popupBlocked, session.downloadBlocked,
+                                      session.noOffscreen]}});
   try {
     const query = new URLSearchParams();
     if (session.program !== 'launcher') query.set('program', session.program);
@@ -670,7 +801,7 @@ async function runSession(engine, site, session, expectedDir, out) {
     // screen has any text), not only at the checkpoints.
     await checkAccessibility(tab, out, `${session.name}/opening`);
     await makeScrollable(tab, out, session.name);
-    await runCheckpoints(tab, session, expectedDir, out);
+    await runCheckpoints(tab, session, expectedDir, out, `${origin}/${query}`);
     const opened = await tab.openedPages();
     if (session.popupBlocked && opened.length) {
       out.notOk(`${session.name}: report`, 'a report page opened although the browser refused it');
@@ -697,15 +828,29 @@ async function runSession(engine, site, session, expectedDir, out) {
   }
 }
 
-async function runCheckpoints(tab, session, expectedDir, out) {
+async function runCheckpoints(tab, session, expectedDir, out, url) {
   let blinkChecked = false;  // once a session: it takes a second and a half
   let afterBlink = false;  // the checkpoint before showed a blinking screen
   for (const check of session.checkpoints) {
     const name = `${session.name}/${check.name}`;
+    let openedAgain = false;
     for (const key of check.keys) {
       const pause = /^\+(\d+(?:\.\d+)?)s$/.exec(key);
       if (pause) {
         await sleep(Number(pause[1]) * 1000);
+        continue;
+      }
+      if (key === 'reload' || key === 'reopen') {
+        await openAgain(tab, out, name, key, url);
+        openedAgain = true;
+        continue;
+      }
+      if (key === 'second') {
+        await secondPage(tab, out, name, url);
+        continue;
+      }
+      if (key === 'newgame') {
+        await startOver(tab, out, name, session.touch);
         continue;
       }
       await machineWaits(tab);
@@ -750,6 +895,7 @@ async function runCheckpoints(tab, session, expectedDir, out) {
       blinkChecked = true;
       await checkBlinkRunning(tab, out, name, want.looks);
     }
+    if (openedAgain) await checkResumedSaid(tab, out, name);
     await checkScreenText(tab, out, name, want, session.touch);
     await checkAccessibility(tab, out, name);
     if (want.ended) {
@@ -762,6 +908,7 @@ async function runCheckpoints(tab, session, expectedDir, out) {
       }
     }
     await checkStatusLine(tab, out, name, want.ended);
+    await checkJournal(tab, out, name, want.ended, check.keys.includes('newgame'));
     if (want.printed && !session.popupBlocked) {
       await checkReport(out, name, () => tab.openedPages(), want.printed, 'a page of its own');
     } else if (want.printed && !session.downloadBlocked) {

@@ -102,6 +102,14 @@ std::optional<double> scenarioPauseSeconds(const std::string& token) {
   return seconds;
 }
 
+PageAction scenarioPageAction(const std::string& token) {
+  if (token == "reload") return PageAction::Reload;
+  if (token == "reopen") return PageAction::Reopen;
+  if (token == "newgame") return PageAction::NewGame;
+  if (token == "second") return PageAction::SecondPage;
+  return PageAction::None;
+}
+
 std::vector<std::string> scenarioKeysTogether(const std::string& token) {
   std::vector<std::string> keys;
   std::size_t from = 0;

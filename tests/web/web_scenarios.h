@@ -54,4 +54,12 @@ std::vector<std::string> scenarioKeysTogether(const std::string& token);
 // or nothing for a key name.
 std::optional<double> scenarioPauseSeconds(const std::string& token);
 
+// What a token does to the page instead of pressing a key: "reload" loads
+// the page again, "reopen" closes it and opens it again in a new tab, as a
+// player comes back to it (the game goes on); "second" opens the site in a
+// second page meanwhile (the first's game goes on); "newgame" presses the
+// page's control that starts a new game (the programs start over).
+enum class PageAction { None, Reload, Reopen, SecondPage, NewGame };
+PageAction scenarioPageAction(const std::string& token);
+
 }  // namespace web

@@ -54,41 +54,60 @@ async function startChromium() {
     // `preload`: {fn, args} run before the page's own scripts; `keep`: the
     // browser's default context, where what a page installs stays (and
     // where a page can be installed), instead of a context of its own.
+    // The tab can open the site again in another page of its context
+    // (`another`), and close its page and go on in another (`reopen`), as a
+    // player comes back to the page.
     async openTab({device = null, preload = null, keep = false, origin}) {
       const context = keep ? browser.defaultBrowserContext() : await browser.createBrowserContext();
       await context.overridePermissions(origin, ['clipboard-read', 'clipboard-sanitized-write']);
       const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'grilli-downloads-'));
       await browserCdp.send('Browser.setDownloadBehavior', {
         behavior: 'allow', browserContextId: context.id, downloadPath: downloads});
-      const page = await context.newPage();
-      if (device) {
-        await page.emulate({viewport: {width: device.width, height: device.height,
-                                       deviceScaleFactor: device.ratio, isMobile: device.touch,
-                                       hasTouch: device.touch},
-                            userAgent: device.touch ? kMobileUserAgent : await browser.userAgent()});
-      }
-      if (preload) await page.evaluateOnNewDocument(preload.fn, ...preload.args);
-      const client = await page.createCDPSession();
-      const tab = await makePuppeteerTab(context, page);
-      const press = tab.press;
-      tab.press = async (token) => {
-        if ([...token].length === 1 && token.charCodeAt(0) > 0x7e) {
-          // A letter outside the US layout, as a Finnish keyboard sends it.
-          await client.send('Input.dispatchKeyEvent',
-                            {type: 'keyDown', key: token, text: token, unmodifiedText: token});
-          await client.send('Input.dispatchKeyEvent', {type: 'keyUp', key: token});
-        } else {
-          await press(token);
+      // A tab of a new page of the context, whose `reopen` puts another new
+      // page in its place.
+      async function pageTab() {
+        const page = await context.newPage();
+        if (device) {
+          await page.emulate({viewport: {width: device.width, height: device.height,
+                                         deviceScaleFactor: device.ratio, isMobile: device.touch,
+                                         hasTouch: device.touch},
+                              userAgent: device.touch ? kMobileUserAgent : await browser.userAgent()});
         }
-      };
-      tab.cdp = client;
-      tab.typeOnDeviceKeyboard = (key) => typeOnDeviceKeyboard(client, key);
-      tab.installabilityErrors = async () =>
-        (await client.send('Page.getInstallabilityErrors')).installabilityErrors.map((e) => e.errorId);
-      tab.downloads = () => completedDownloads(fs, path, downloads);
-      const close = tab.close;
+        if (preload) await page.evaluateOnNewDocument(preload.fn, ...preload.args);
+        const client = await page.createCDPSession();
+        const tab = await makePuppeteerTab(context, page);
+        const press = tab.press;
+        tab.press = async (token) => {
+          if ([...token].length === 1 && token.charCodeAt(0) > 0x7e) {
+            // A letter outside the US layout, as a Finnish keyboard sends it.
+            await client.send('Input.dispatchKeyEvent',
+                              {type: 'keyDown', key: token, text: token, unmodifiedText: token});
+            await client.send('Input.dispatchKeyEvent', {type: 'keyUp', key: token});
+          } else {
+            await press(token);
+          }
+        };
+        tab.cdp = client;
+        tab.typeOnDeviceKeyboard = (key) => typeOnDeviceKeyboard(client, key);
+        tab.installabilityErrors = async () =>
+          (await client.send('Page.getInstallabilityErrors')).installabilityErrors.map((e) => e.errorId);
+        tab.downloads = () => completedDownloads(fs, path, downloads);
+        tab.another = pageTab;
+        const closePage = tab.close;
+        tab.closePage = closePage;
+        tab.reopen = async () => {
+          const next = await pageTab();
+          await closePage();
+          const close = tab.close;
+          Object.assign(tab, next);
+          tab.close = close;
+        };
+        return tab;
+      }
+      const tab = await pageTab();
+      // The session's end: its context goes, with everything its pages kept.
       tab.close = async () => {
-        if (keep) await close();
+        if (keep) await tab.closePage();
         else await context.close();
         fs.rmSync(downloads, {recursive: true, force: true});
       };

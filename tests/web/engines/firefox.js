@@ -63,6 +63,11 @@ async function startFirefox() {
     // A crash of the browser's own process fails the session like any fault.
     crashes: () => 0,
     cannotDrive(session) {
+      if (session.checkpoints.some((check) => check.keys.includes('reopen') ||
+                                              check.keys.includes('second'))) {
+        return 'the session closes its page and opens the site again in another, which the ' +
+               'test drives in Chromium';
+      }
       if (session.checkpoints.some((check) => check.keys.some((key) => key.startsWith('ime:')))) {
         return 'WebDriver BiDi types keys by name and has no composition or inserted text, ' +
                'which a phone keyboard sends instead of keys';

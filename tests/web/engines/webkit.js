@@ -235,6 +235,11 @@ async function startWebKit() {
     name: 'webkit',
     version: 'WebKitGTK',
     cannotDrive(session) {
+      if (session.checkpoints.some((check) => check.keys.includes('reopen') ||
+                                              check.keys.includes('second'))) {
+        return 'the session closes its page and opens the site again in another, which the ' +
+               'test drives in Chromium';
+      }
       if (session.touch) {
         return 'WebKitWebDriver on GTK turns touch actions into a mouse and reports a fine ' +
                'pointer, so the page cannot be on a touch screen';
