@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,12 @@ class JournalTerminal : public testing::Test {
     return *sessions_.back();
   }
 
+  static bool blank(const std::vector<std::string>& rows) {
+    return std::all_of(rows.begin(), rows.end(), [](const std::string& row) {
+      return row.find_first_not_of(' ') == std::string::npos;
+    });
+  }
+
   // The screen once it has stood still for a moment (a menu draws its
   // prompt just after it shows the screen).
   static Shown settled(const TmuxSession& s) {
@@ -90,13 +97,24 @@ class JournalTerminal : public testing::Test {
   }
 
   // Presses `key` until `wanted` is on the screen (the animations wait for
-  // a key while the clock stands still).
+  // a key while the clock stands still). One key at a time: the next is
+  // pressed only once the screen has answered the last one and stands
+  // still, so that on a loaded machine no key waits in the buffer to take
+  // the program past `wanted` before the screen has shown it.
   static bool pressUntil(const TmuxSession& s, const std::string& key, const std::string& wanted) {
-    for (int i = 0; i < 40; ++i) {
-      if (s.waitForText(wanted, 0.4)) return true;
-      const_cast<TmuxSession&>(s).keys({key});
+    // Nor before the program has drawn: its start is no answer to a key.
+    for (int tries = 0; tries < 100 && blank(s.screen()); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
+    for (int i = 0; i < 40; ++i) {
+      const std::vector<std::string> before = settled(s).rows;
+      if (joined(before).find(wanted) != std::string::npos) return true;
+      const_cast<TmuxSession&>(s).keys({key});
+      for (int tries = 0; tries < 30 && s.screen() == before; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+    return joined(settled(s).rows).find(wanted) != std::string::npos;
   }
 
   // From the launcher to a price of 7 typed and not yet entered.
