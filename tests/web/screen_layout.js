@@ -11,6 +11,7 @@
 
 const fs = require('fs');
 const path = require('path');
+const {kNoPicture, pixelsOf} = require('./session');
 
 const kFrameTimeoutMs = 30000;
 const kReadableColumnCss = 9;
@@ -52,7 +53,7 @@ function preparePage() {
 
 // In the page: the screenshot `b64` (a PNG of the viewport in device
 // pixels) against the canvas's own pixels where the canvas is in sight.
-function compareInPage(b64) {
+function compareInPage(b64, pixelsOfSource) {
   return (async () => {
     const image = new Image();
     image.src = `data:image/png;base64,${b64}`;
@@ -64,12 +65,8 @@ function compareInPage(b64) {
     shotContext.drawImage(image, 0, 0);
     const seen = shotContext.getImageData(0, 0, shot.width, shot.height).data;
     const canvas = document.getElementById('screen');
-    const copy = document.createElement('canvas');
-    copy.width = canvas.width;
-    copy.height = canvas.height;
-    const copyContext = copy.getContext('2d');
-    copyContext.drawImage(canvas, 0, 0);
-    const frame = copyContext.getImageData(0, 0, copy.width, copy.height).data;
+    const frame = await new Function(`return ${pixelsOfSource}`)()(canvas);
+    if (!frame) return {noPicture: true};
     const ratio = window.devicePixelRatio;
     const box = canvas.getBoundingClientRect();
     const left = Math.round(box.left * ratio);
@@ -129,7 +126,11 @@ async function checkDevice(engine, site, device, out, keepDir) {
       const png = await tab.screenshotPng();
       fs.writeFileSync(path.join(keepDir, `${out.engine}-${device.name}${end ? '-end' : ''}.png`),
                        png);
-      looks.push(await tab.evaluate(compareInPage, Buffer.from(png).toString('base64')));
+      looks.push(await tab.evaluate(compareInPage, Buffer.from(png).toString('base64'),
+                                    pixelsOf.toString()));
+    }
+    if (looks.some((look) => look.noPicture)) {
+      return out.notOk(name, kNoPicture);
     }
     const [start, end] = looks;
     const ratio = start.ratio;

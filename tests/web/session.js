@@ -82,15 +82,31 @@ async function pressTogether(tab, names) {
 
 // ---- the canvas ----
 // The page's canvas may belong to a worker, which leaves the page no context
-// of its own on it: the tests read what it shows through a copy.
-function pixelsOf(canvas) {
-  const copy = document.createElement('canvas');
-  copy.width = canvas.width;
-  copy.height = canvas.height;
-  const context = copy.getContext('2d');
-  context.drawImage(canvas, 0, 0);
-  return context.getImageData(0, 0, copy.width, copy.height).data;
+// of its own on it: the tests read what it shows through a copy. Firefox
+// copies a worker's canvas by asking the worker for its picture while the
+// page's thread waits, and when no answer has come within its snapshot
+// timeout (now and then on a loaded machine) it copies nothing: the copy
+// stays transparent, which the screen's opaque canvas never is. Such a copy
+// is no look at the screen, and the canvas is read again; null once no read
+// has given a picture for 30 s.
+async function pixelsOf(canvas) {
+  const until = performance.now() + 30000;
+  for (;;) {
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    const data = context.getImageData(0, 0, copy.width, copy.height).data;
+    for (let alpha = 3; alpha < data.length; alpha += 4) {
+      if (data[alpha] !== 0) return data;
+    }
+    if (performance.now() > until) return null;
+    await new Promise((r) => setTimeout(r, 50));
+  }
 }
+
+const kNoPicture = 'the browser gave no picture of the canvas for 30 s';
 
 // A page in the background (behind the report's own page) does not update
 // what its worker's canvas shows until it is in front again: the canvas is
@@ -106,7 +122,8 @@ async function canvasMatches(tab, expected, width, height, timeoutMs) {
     let last = {size: '', differing: -1};
     for (;;) {
       if (canvas.width === w && canvas.height === h) {
-        const got = pixelsOf(canvas);
+        const got = await pixelsOf(canvas);
+        if (!got) return {ok: false, size: `${w}x${h}`, noPicture: true};
         let differing = 0;
         for (let i = 0; i < got.length; i += 4) {
           if (got[i] !== want[i] || got[i + 1] !== want[i + 1] || got[i + 2] !== want[i + 2] ||
@@ -135,13 +152,18 @@ async function checkBlinkRunning(tab, out, name, looks) {
     const pixelsOf = new Function(`return ${pixelsOfSource}`)();
     const hashes = new Set();
     let samples = 0;
+    let noPicture = false;
     window.grilliTest.vgaFrame = undefined;
     // At least so many looks at the canvas, however long a stall of the
     // test's own loop (a loaded machine) makes them take.
     const end = performance.now() + ms;
     const latest = end + 10 * ms;
     while ((performance.now() < end || samples < minSamples) && performance.now() < latest) {
-      const d = pixelsOf(canvas);
+      const d = await pixelsOf(canvas);
+      if (!d) {
+        noPicture = true;
+        break;
+      }
       let h = 0;
       for (let i = 0; i < d.length; i += 4) {
         h = (Math.imul(h, 31) + d[i] + (d[i + 1] << 8) + (d[i + 2] << 16)) | 0;
@@ -151,9 +173,11 @@ async function checkBlinkRunning(tab, out, name, looks) {
       await new Promise((r) => setTimeout(r, 15));
     }
     window.grilliTest.vgaFrame = frozen;
-    return {looks: hashes.size, samples};
+    return {looks: hashes.size, samples, noPicture};
   }, 1500, 50, kTestVgaFrame, pixelsOf.toString());
-  if (seen.looks === looks) {
+  if (seen.noPicture) {
+    out.notOk(name, `with the clock running ${kNoPicture}`);
+  } else if (seen.looks === looks) {
     out.ok(`${name}: with the clock running, the ${looks} looks of the blink and the cursor`);
   } else {
     out.notOk(name, `with the clock running the canvas showed ${seen.looks} looks in ` +
@@ -871,6 +895,8 @@ async function runCheckpoints(tab, session, expectedDir, out, url) {
     const result = await canvasMatches(tab, pixels, want.width, want.height, kFrameTimeoutMs);
     if (result.ok) {
       out.ok(`${name}: the frame pixel for pixel (${want.width}x${want.height})`);
+    } else if (result.noPicture) {
+      out.notOk(name, kNoPicture);
     } else {
       const file = path.join(expectedDir, `${check.name}.${out.engine}.actual.png`);
       await saveCanvas(tab, file);
@@ -885,6 +911,8 @@ async function runCheckpoints(tab, session, expectedDir, out, url) {
       const still = await canvasMatches(tab, pixels, want.width, want.height, 0);
       if (still.ok) {
         out.ok(`${name}: the frame stays after the blinking screen before it`);
+      } else if (still.noPicture) {
+        out.notOk(name, kNoPicture);
       } else {
         out.notOk(name, `${still.differing} pixels changed ${kBlinkOutlivesMs} ms after the ` +
                             'frame came: the blink of the screen before went on');
@@ -917,4 +945,4 @@ async function runCheckpoints(tab, session, expectedDir, out, url) {
   }
 }
 
-module.exports = {runSession};
+module.exports = {kNoPicture, pixelsOf, runSession};

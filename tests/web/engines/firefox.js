@@ -20,6 +20,11 @@ const kCoarsePointer = 1;  // widget/LookAndFeel.h: PointerCapabilities::Coarse
 
 function prefs(downloads, phone) {
   return {
+    // The tests read the screen through a copy of its canvas, which Firefox
+    // makes by asking the canvas's worker while the page's thread waits: a
+    // copy that gets no answer comes back empty and is made again (see
+    // session.js), and the page waits a second for it, not ten.
+    'gfx.offscreencanvas.snapshot-timeout-ms': 1000,
     // The async clipboard's read, which the tests compare the copy with.
     'dom.events.asyncClipboard.readText': true,
     'dom.events.testing.asyncClipboard': true,
