@@ -10,6 +10,7 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 const {completedDownloads} = require('./in_page');
 const {makePuppeteerTab} = require('./puppeteer_tab');
+const {tiedProgram} = require('./tied_to_test');
 
 const kMobileUserAgent = 'Mozilla/5.0 (Linux; Android 13; Pixel 5) AppleWebKit/537.36 ' +
                          '(KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36';
@@ -18,7 +19,7 @@ function launchOptions(profile) {
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return {executablePath: '/usr/bin/chromium', headless: true, ignoreDefaultArgs: ['--headless'],
+  return {executablePath: tiedProgram('/usr/bin/chromium'), headless: true, ignoreDefaultArgs: ['--headless'],
           args};
 }
 

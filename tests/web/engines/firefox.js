@@ -15,6 +15,7 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 const {completedDownloads} = require('./in_page');
 const {makePuppeteerTab} = require('./puppeteer_tab');
+const {tiedProgram} = require('./tied_to_test');
 
 const kCoarsePointer = 1;  // widget/LookAndFeel.h: PointerCapabilities::Coarse
 
@@ -47,7 +48,7 @@ function prefs(downloads, phone) {
 async function launch(phone) {
   const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'grilli-firefox-downloads-'));
   const browser = await puppeteer.launch({
-    browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
+    browser: 'firefox', executablePath: tiedProgram('/usr/bin/firefox-esr'), headless: true,
     extraPrefsFirefox: prefs(downloads, phone)});
   return {browser, downloads};
 }

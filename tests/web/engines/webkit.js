@@ -17,6 +17,7 @@ const os = require('os');
 const path = require('path');
 const {Builder, Key} = require('selenium-webdriver');
 const {completedDownloads, waitInPage} = require('./in_page');
+const {tiedCommand, tiedProgram} = require('./tied_to_test');
 
 const kMiniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const kScriptTimeoutMs = 180000;
@@ -71,8 +72,9 @@ function freePort() {
 // An Xvfb of its own: the display it took comes back on a descriptor.
 function startXvfb() {
   return new Promise((resolve, reject) => {
-    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0',
-                                '1280x1024x24'], {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+    const tied = tiedCommand('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0',
+                                      '1280x1024x24']);
+    const xvfb = spawn(tied.command, tied.args, {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
     let seen = '';
     xvfb.stdio[3].on('data', (chunk) => {
       seen += chunk;
@@ -112,7 +114,8 @@ async function startWebKit() {
   const port = await freePort();
   const log = [];
   let crashes = 0;
-  const driverProcess = spawn('WebKitWebDriver', [`--port=${port}`], {
+  const driverStart = tiedCommand('WebKitWebDriver', [`--port=${port}`]);
+  const driverProcess = spawn(driverStart.command, driverStart.args, {
     env: {...process.env, DISPLAY: display, HOME: home, XDG_CONFIG_HOME: path.join(home, '.config'),
           NO_AT_BRIDGE: '1'},
     stdio: ['ignore', 'pipe', 'pipe']});
@@ -135,7 +138,7 @@ async function startWebKit() {
   async function openTab({device = null, preload = null, site}) {
     const caps = {
       browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': {binary: kMiniBrowser, args: [
+      'webkitgtk:browserOptions': {binary: tiedProgram(kMiniBrowser), args: [
         '--automation', '--javascript-can-access-clipboard=true',
         '--javascript-can-open-windows-automatically=true']},
     };
