@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The web page's size, start-up and idle CPU in headless Chromium.
+# The web page's size, its first frame in Chromium, Firefox and WebKitGTK,
+# and its idle CPU in headless Chromium.
 #   bench/web_page.sh [site directory]   (default build/web-page/site, from tools/dev.sh web-build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

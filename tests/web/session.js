@@ -1,7 +1,7 @@
 // One session of the scenarios in one engine's tab: the keys of each
 // checkpoint, then the checks of what the page shows (see page_test.js).
-// Everything here reaches the page through the tab of engines.js, the same
-// for every engine.
+// Everything here reaches the page through the tab that each engine's start
+// in engines/ makes, the same for every engine.
 'use strict';
 
 const crypto = require('crypto');

@@ -1,6 +1,6 @@
 // A tab of Chromium or Firefox, both driven through puppeteer-core (Chromium
 // over the DevTools protocol, Firefox over WebDriver BiDi): what the page
-// test asks of any engine's tab (see engines.js), on puppeteer's page.
+// test asks of any engine's tab (see webkit.js for the other), on puppeteer's page.
 'use strict';
 
 const {waitInPage} = require('./in_page');
