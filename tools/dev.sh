@@ -109,41 +109,8 @@ sanitizer_options() {
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 "$@"
 }
 
-# Runs a step in the background, in a process group of its own, with its
-# output kept aside; finish prints the output and fails with the step. A
-# failure or an interrupt stops every step still running.
-started=()
-start() {
-  local name=$1
-  shift
-  # With job control on, the step gets a process group of its own.
-  set -m
-  "$@" >"$logs/$name.log" 2>&1 </dev/null &
-  started+=("$name:$!")
-  set +m
-}
-step_pid() {
-  local entry
-  for entry in "${started[@]}"; do
-    [ "${entry%%:*}" = "$1" ] && echo "${entry#*:}"
-  done
-}
-finish() {
-  local name=$1 pid status=0
-  pid=$(step_pid "$name")
-  wait "$pid" || status=$?
-  cat "$logs/$name.log"
-  [ "$status" -eq 0 ] || {
-    echo "== $name failed" >&2
-    exit "$status"
-  }
-}
-stop_started() {
-  local entry
-  for entry in "${started[@]}"; do
-    kill -TERM -- "-${entry#*:}" 2>/dev/null || true
-  done
-}
+# The steps that run side by side: start, finish, stop_started.
+source tools/steps.sh
 
 # The work that only computes (the builds, the fuzzers) runs niced beside
 # the tests, most of which wait: on the clock, on tmux, on the browser. The
