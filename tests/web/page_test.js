@@ -125,6 +125,45 @@ function checkCompression(site, out) {
   }
 }
 
+// A play of a session reports through a view of the engine's reporter
+// that is closed once the play is left, so that a play left running under
+// a crashed browser writes nothing into the sessions after it.
+function playReporter(out) {
+  let live = true;
+  const when = (f) => (...args) => {
+    if (live) f(...args);
+  };
+  return {engine: out.engine, ok: when(out.ok), notOk: when(out.notOk), skip: when(out.skip),
+          leave() { live = false; }};
+}
+
+// A browser that crashed under a session can leave it waiting for ever (a
+// WebDriver call waits for a page that is gone): once the engine has seen
+// a crash, the play has this long to end by itself, and is then left and
+// played again. Without a crash a play takes the time it takes.
+const kAfterCrashMs = 20000;
+async function playSession(engine, site, session, out, crashes) {
+  const view = playReporter(out);
+  const playing = runSession(engine, site, session, expectedDir, view)
+                      .catch((e) => view.notOk(session.name, e.stack || String(e)));
+  let timer;
+  const crashed = new Promise((resolve) => {
+    let seenAt = 0;
+    timer = setInterval(() => {
+      if (engine.crashes() === crashes) return;
+      seenAt = seenAt || Date.now();
+      if (Date.now() - seenAt >= kAfterCrashMs) resolve();
+    }, 1000);
+  });
+  try {
+    const left = await Promise.race([playing.then(() => false), crashed.then(() => true)]);
+    if (left) view.notOk(session.name, `the browser crashed under it, and it did not end`);
+  } finally {
+    clearInterval(timer);
+    view.leave();
+  }
+}
+
 // One engine plays every session in turn, with a copy of the site of its
 // own (the offline session rebuilds its worker).
 async function runEngine(name, sessions) {
@@ -148,11 +187,7 @@ async function runEngine(name, sessions) {
       // session is played once more. A second crash counts.
       for (let play = 1; ; play++) {
         const crashes = engine.crashes();
-        try {
-          await runSession(engine, site, session, expectedDir, out);
-        } catch (e) {
-          out.notOk(session.name, e.stack || String(e));
-        }
+        await playSession(engine, site, session, out, crashes);
         if (engine.crashes() === crashes || play === 2) break;
         out.setAside();
         console.log(`# ${name}: the browser crashed in ${session.name}, which is played again:\n` +
