@@ -14,7 +14,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "console/render/png_file.h"
 #include "console/render/render.h"
@@ -322,20 +325,36 @@ TEST_F(WindowE2E, ClosedStandardDescriptorsAreNullForTheHostAndItsProgram) {
   grilli::test::ProcessReaper reaper;
   const pid_t host = grilli::test::startTool(start);
   reaper.child(host);
-  std::vector<pid_t> started;
-  for (int i = 0; i < 500 && started.size() < 2; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    started = grilli::test::processesMarked(mark);
-  }
-  ASSERT_EQ(started.size(), 2u);
-  for (const pid_t p : started) {
-    reaper.process(p);
+  // What descriptors 0-2 of a process name, or nothing once it has gone.
+  const auto standardOf = [](pid_t p) {
+    std::vector<std::string> targets;
     for (int fd = 0; fd <= 2; ++fd) {
       std::error_code error;
       const fs::path target =
           fs::read_symlink("/proc/" + std::to_string(p) + "/fd/" + std::to_string(fd), error);
-      EXPECT_EQ(target.string(), "/dev/null") << WindowSession::commandOf(p) << " " << fd;
+      if (error) return std::vector<std::string>{};
+      targets.push_back(target.string());
     }
+    return targets;
+  };
+  // The host and its program, each looked at while it runs: a process on
+  // its way (a child between its start and its program) carries the mark
+  // too, and may be gone before its descriptors are read.
+  std::vector<std::pair<std::string, std::vector<std::string>>> seen;
+  for (int i = 0; i < 500 && seen.size() < 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    seen.clear();
+    const std::vector<pid_t> started = grilli::test::processesMarked(mark);
+    for (const pid_t p : started) {
+      reaper.process(p);
+      std::vector<std::string> targets = standardOf(p);
+      if (!targets.empty()) seen.emplace_back(WindowSession::commandOf(p), std::move(targets));
+    }
+    if (started.size() != 2) seen.clear();
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  for (const auto& [command, targets] : seen) {
+    for (int fd = 0; fd <= 2; ++fd) EXPECT_EQ(targets[fd], "/dev/null") << command << " " << fd;
   }
 }
 
