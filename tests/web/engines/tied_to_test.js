@@ -18,7 +18,7 @@ function tiedCommand(command, args = []) {
 }
 
 // An executable that runs `program` tied to its starter, for a driver that
-// takes only a program's path (puppeteer's browser, WebDriver's browser).
+// takes only a program's path (puppeteer's browser).
 let wrappers = null;
 function tiedProgram(program) {
   if (!wrappers) {

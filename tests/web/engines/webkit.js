@@ -17,7 +17,7 @@ const os = require('os');
 const path = require('path');
 const {Builder, Key} = require('selenium-webdriver');
 const {completedDownloads, waitInPage} = require('./in_page');
-const {tiedCommand, tiedProgram} = require('./tied_to_test');
+const {tiedCommand} = require('./tied_to_test');
 
 const kMiniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const kScriptTimeoutMs = 180000;
@@ -136,9 +136,13 @@ async function startWebKit() {
   await untilAnswers(`${server}/status`, 20000);
 
   async function openTab({device = null, preload = null, site}) {
+    // The browser itself is not tied to its starter: WebKitWebDriver, a
+    // program of several threads, starts it, and the parent-death signal
+    // follows the thread that started it, which may end while the driver
+    // lives.
     const caps = {
       browserName: 'MiniBrowser',
-      'webkitgtk:browserOptions': {binary: tiedProgram(kMiniBrowser), args: [
+      'webkitgtk:browserOptions': {binary: kMiniBrowser, args: [
         '--automation', '--javascript-can-access-clipboard=true',
         '--javascript-can-open-windows-automatically=true']},
     };
