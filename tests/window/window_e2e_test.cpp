@@ -654,18 +654,33 @@ void toThePriceTyped(WindowSession& s) {
   ASSERT_TRUE(s.waitForText("hinta ?? 7")) << s.screen();
 }
 
+// The screen log's rows once the screen has stood still for a moment: a
+// screen draws its prompt just after the rest, and a loaded machine can be
+// looked at in between.
+std::string settledRows(WindowSession& s) {
+  std::string last;
+  for (int i = 0; i < 50; ++i) {
+    std::string now = rowsOf(s.screen());
+    if (now == last) return now;
+    last = std::move(now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
+  return last;
+}
+
 // From there through the price, a day and Esc to the end; the screen log's
 // rows at each step.
 std::vector<std::string> toTheEnd(WindowSession& s) {
   std::vector<std::string> rows;
   s.keys({"Return"});
   EXPECT_TRUE(s.waitForText("Nakin hinta =  7")) << s.screen();
-  rows.push_back(rowsOf(s.screen()));
+  EXPECT_TRUE(s.waitForText("Valintasi")) << s.screen();
+  rows.push_back(settledRows(s));
   s.keys({"9"});
   EXPECT_TRUE(pressUntil(s, "x", "NAKKIEN MYYNIN VALVONTA")) << s.screen();
-  rows.push_back(rowsOf(s.screen()));
+  rows.push_back(settledRows(s));
   EXPECT_TRUE(pressUntil(s, "x", "Valintasi")) << s.screen();
-  rows.push_back(rowsOf(s.screen()));
+  rows.push_back(settledRows(s));
   s.keys({"Escape"});
   EXPECT_TRUE(titleSaysAKeyCloses(s)) << s.title();
   rows.push_back(rowsOf(s.screen()));
