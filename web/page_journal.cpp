@@ -70,17 +70,8 @@ std::optional<journal::Journal> resumable() {
   }
   // A typed answer is read in the language it was typed in: the replay
   // speaks the journal's languages, which the page must know.
-  std::string_view unknown;
-  if (!r.journal->language.empty() && language::nameOf(r.journal->language).empty()) {
-    unknown = r.journal->language;
-  }
-  for (const journal::Record& record : r.journal->records) {
-    if (record.tag == journal::Tag::Language && language::nameOf(record.file).empty()) {
-      unknown = record.file;
-    }
-  }
-  if (!unknown.empty()) {
-    setAsideBad(language::format(language::utf8(MSG("kieli %s ei ole tässä pelissä")), {unknown}));
+  if (const auto unknown = journal::unknownLanguage(*r.journal)) {
+    setAsideBad(language::format(language::utf8(MSG("kieli %s ei ole tässä pelissä")), {*unknown}));
     return std::nullopt;
   }
   storage::keep(r.journal->wholeBytes);

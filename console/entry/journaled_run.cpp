@@ -39,16 +39,6 @@ std::string said(std::string_view pattern, std::string_view setting) {
   return language::format(language::utf8(pattern), {setting});
 }
 
-// Whether this build speaks every language the journal was kept in: a
-// typed answer is read in the language it was typed in.
-std::optional<std::string> unknownLanguage(const journal::Journal& j) {
-  if (!j.language.empty() && language::nameOf(j.language).empty()) return j.language;
-  for (const journal::Record& r : j.records) {
-    if (r.tag == journal::Tag::Language && language::nameOf(r.file).empty()) return r.file;
-  }
-  return std::nullopt;
-}
-
 std::string joinedLines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) out += line + "\n";
@@ -237,7 +227,7 @@ class JournaledRun {
     }
     if (!store_->reopen(r.journal->wholeBytes)) return bad(std::strerror(errno));
     journal_ = std::move(*r.journal);
-    if (const auto code = unknownLanguage(*journal_)) {
+    if (const auto code = journal::unknownLanguage(*journal_)) {
       return bad(said(MSG("kieli %s ei ole tässä pelissä"), *code));
     }
     if (section >= journal_->sections.size())

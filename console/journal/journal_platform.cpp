@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "language/catalogue.h"
+#include "language/language.h"
 
 namespace journal {
 
@@ -441,6 +442,16 @@ console::ExecStatus JournalPlatform::execProgram(std::string_view file) {
   }
   recorded();
   return status;
+}
+
+std::optional<std::string> unknownLanguage(const Journal& journal) {
+  if (!journal.language.empty() && language::nameOf(journal.language).empty()) {
+    return journal.language;
+  }
+  for (const Record& r : journal.records) {
+    if (r.tag == Tag::Language && language::nameOf(r.file).empty()) return r.file;
+  }
+  return std::nullopt;
 }
 
 }  // namespace journal

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ struct ReplayFailed : std::runtime_error {
 // A replay for watching is over: the journal has ended, or the one who
 // watches pressed Esc or Break.
 struct ReplayOver {};
+
+// A language the journal was kept in that this build does not speak, if
+// any: a resume reads each typed answer in the language it was typed in.
+std::optional<std::string> unknownLanguage(const Journal& journal);
 
 class JournalPlatform final : public console::Platform {
  public:
