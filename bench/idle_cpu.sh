@@ -41,7 +41,11 @@ program=$(realpath "$1")
 
 socket="grilli-bench-$$"
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() { tm kill-server 2>/dev/null || true; }
+# tmux leaves a server's socket behind when the server ends.
+cleanup() {
+  tm kill-server 2>/dev/null || true
+  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+}
 trap cleanup EXIT
 unset TMUX
 

@@ -65,7 +65,8 @@ class TmuxSession {
   CommandResult tmux(std::vector<std::string> args) const;
 
  private:
-  std::string socket_;
+  std::string socket_;      // the server's name (-L)
+  std::string socketPath_;  // its socket, which tmux leaves behind when the server ends
 };
 
 // Text of all rows joined with line ends, for failure messages.

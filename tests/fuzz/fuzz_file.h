@@ -1,5 +1,6 @@
 // Fuzz input written to a file of this process's own, since the picture
-// files are read from disk.
+// files are read from disk. The file goes when the input is done with, so
+// a fuzzer stopped at its time leaves nothing behind in /tmp.
 #pragma once
 
 #include <unistd.h>
@@ -9,11 +10,26 @@
 #include <cstdio>
 #include <string>
 
-inline std::string fuzzFile(const char* tag, const std::uint8_t* data, std::size_t size) {
-  const std::string path = "/tmp/grilli-fuzz-" + std::string(tag) + "-" + std::to_string(getpid());
-  if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+class FuzzFile {
+ public:
+  FuzzFile(const char* tag, const std::uint8_t* data, std::size_t size)
+      : path_("/tmp/grilli-fuzz-" + std::string(tag) + "-" + std::to_string(getpid())) {
+    if (std::FILE* f = std::fopen(path_.c_str(), "wb")) {
+      if (size) std::fwrite(data, 1, size, f);
+      std::fclose(f);
+    }
   }
-  return path;
-}
+  ~FuzzFile() { std::remove(path_.c_str()); }
+  FuzzFile(const FuzzFile&) = delete;
+  FuzzFile& operator=(const FuzzFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  // For a reader that finds its file by a name of its own.
+  void renameTo(const std::string& path) {
+    std::rename(path_.c_str(), path.c_str());
+    path_ = path;
+  }
+
+ private:
+  std::string path_;
+};

@@ -12,7 +12,7 @@
 #include "tests/fuzz/fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string path = fuzzFile("kuv", data, size);
+  const FuzzFile file("kuv", data, size);
   // Guard bytes on both sides of the screen catch a stray write even where
   // the sanitizer would not.
   static std::array<std::uint8_t, console::kVideoBytes + 2048> memory;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<std::uint8_t, console::kVideoBytes> screen(memory.data() + 1024,
                                                              console::kVideoBytes);
   try {
-    console::loadMemoryImage(path, screen);
+    console::loadMemoryImage(file.path(), screen);
   } catch (const console::RuntimeError& e) {
     if (e.code != console::RuntimeErrorCode::BadFileFormat) std::abort();
   }

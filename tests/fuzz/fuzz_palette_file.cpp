@@ -8,9 +8,9 @@
 #include "tests/fuzz/fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string path = fuzzFile("pal", data, size);
+  const FuzzFile file("pal", data, size);
   try {
-    console::readPaletteFile(path);
+    console::readPaletteFile(file.path());
   } catch (const console::RuntimeError& e) {
     if (e.code != console::RuntimeErrorCode::InputPastEnd &&
         e.code != console::RuntimeErrorCode::BadFileFormat)

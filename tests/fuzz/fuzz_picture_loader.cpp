@@ -17,12 +17,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::size_t paletteSize = std::min<std::size_t>(size - 2, data[0] | (data[1] << 8));
-  const std::string pal = fuzzFile("loader", data + 2, paletteSize);
-  const std::string kuv = fuzzFile("loader-kuv", data + 2 + paletteSize, size - 2 - paletteSize);
+  FuzzFile pal("loader", data + 2, paletteSize);
+  FuzzFile kuv("loader-kuv", data + 2 + paletteSize, size - 2 - paletteSize);
   // The loader adds the extensions to one base name.
-  const std::string base = pal + "-pic";
-  std::rename(pal.c_str(), (base + ".pal").c_str());
-  std::rename(kuv.c_str(), (base + ".kuv").c_str());
+  const std::string base = pal.path() + "-pic";
+  pal.renameTo(base + ".pal");
+  kuv.renameTo(base + ".kuv");
   grilli::test::NullPlatform world;
   console::Console con(world, {"FUZZ"});
   con.setScreenMode(console::ScreenMode::Graphics320x200);
