@@ -47,6 +47,8 @@ const {startSiteServer} = require('./site_server');
 
 const [siteDir, expectedDir, scenariosFile] = process.argv.slice(2);
 const kEngines = {chromium: startChromium, firefox: startFirefox, webkit: startWebKit};
+// Under the test's TIMEOUT in CMakeLists.txt.
+const kTestLimitMs = Number(process.env.GRILLI_WEB_TEST_LIMIT_S || 570) * 1000;
 
 // ---- the scenarios (the format is described in scenarios.txt) ----
 function parseScenarios(text) {
@@ -85,17 +87,28 @@ function parseScenarios(text) {
 let failures = 0;
 // A session's lines are kept until it is over, so that a session whose
 // browser crashed under it can be played again (see runEngine).
+// Each engine's reporter, for a test that runs out of time.
+const reporters = [];
 function reporter(engine) {
   const lines = [];
   let failed = 0;
-  return {
+  const out = {
     engine,
+    playing: null,  // the session being played, and since when
     ok: (name) => lines.push(`ok - ${engine} ${name}`),
     notOk: (name, why) => {
       failed++;
       lines.push(`not ok - ${engine} ${name}: ${why}`);
     },
     skip: (name, why) => lines.push(`skip - ${engine} ${name}: ${why}`),
+    // What a session has found so far, when the test cannot wait for its end.
+    unfinished() {
+      if (!out.playing) return;
+      for (const line of lines.splice(0)) console.log(line);
+      const seconds = Math.round((Date.now() - out.playing.since) / 1000);
+      console.log(`not ok - ${engine} ${out.playing.name}: still playing after ${seconds} s ` +
+                  'when the test ran out of time');
+    },
     flush() {
       for (const line of lines.splice(0)) console.log(line);
       failures += failed;
@@ -107,6 +120,8 @@ function reporter(engine) {
       failed = 0;
     },
   };
+  reporters.push(out);
+  return out;
 }
 
 // The files that make the page, which the browser must have been sent
@@ -185,6 +200,7 @@ async function runEngine(name, sessions) {
       // The browser's own process may crash under a session (WebKitGTK's
       // worker threads do, now and then): that play does not count, and the
       // session is played once more. A second crash counts.
+      out.playing = {name: session.name, since: Date.now()};
       for (let play = 1; ; play++) {
         const crashes = engine.crashes();
         await playSession(engine, site, session, out, crashes);
@@ -193,10 +209,15 @@ async function runEngine(name, sessions) {
         console.log(`# ${name}: the browser crashed in ${session.name}, which is played again:\n` +
                     `# ${engine.crashReport().replace(/\n/g, '\n# ')}`);
       }
+      const seconds = (Date.now() - out.playing.since) / 1000;
+      out.playing = null;
       out.flush();
+      console.log(`# ${name} ${session.name}: ${seconds.toFixed(1)} s`);
     }
+    out.playing = {name: 'the screen\'s layout and the page\'s own checks', since: Date.now()};
     await checkScreenLayout(engine, site, out, expectedDir);
     await runPageChecks(engine, site, out);
+    out.playing = null;
     checkCompression(site, out);
   } catch (e) {
     out.notOk('the browser', e.stack || String(e));
@@ -219,6 +240,14 @@ async function main() {
   }
   if (chosen) console.log(`# only ${names.join(', ')} (GRILLI_WEB_ENGINES)`);
   for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(1));
+  // Ahead of ctest's own limit, a session that still plays is named with
+  // what it has found so far, instead of the whole test being cut off
+  // silently.
+  setTimeout(() => {
+    for (const out of reporters) out.unfinished();
+    console.log('ran out of time');
+    process.exit(1);
+  }, kTestLimitMs).unref();
   await Promise.all(names.map((name) => runEngine(name, sessions)));
   console.log(failures ? `${failures} failed` : 'all passed');
   process.exit(failures ? 1 : 0);
