@@ -123,7 +123,9 @@ grep -qx "Exec=\"$command\" --window" "/usr/share/applications/$name.desktop"
 for n in $(seq 99 199); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
 done
-Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: a client that comes while the server resets after the last one
+# went cannot open the display.
+Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 export DISPLAY=:$n

@@ -69,11 +69,16 @@ function freePort() {
   });
 }
 
-// An Xvfb of its own: the display it took comes back on a descriptor.
+// An Xvfb of its own: the display it took comes back on a descriptor. It
+// does not reset when its last client goes (-noreset): every session's
+// MiniBrowser is its only client, and one started while the server reset
+// after the last one's quit could not open the display and ended, on a
+// loaded machine now and then, leaving WebKitWebDriver waiting for it for
+// ever.
 function startXvfb() {
   return new Promise((resolve, reject) => {
-    const tied = tiedCommand('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-screen', '0',
-                                      '1280x1024x24']);
+    const tied = tiedCommand('Xvfb', ['-displayfd', '3', '-nolisten', 'tcp', '-noreset',
+                                      '-screen', '0', '1280x1024x24']);
     const xvfb = spawn(tied.command, tied.args, {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
     let seen = '';
     xvfb.stdio[3].on('data', (chunk) => {
