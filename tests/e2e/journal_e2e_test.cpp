@@ -23,6 +23,7 @@
 #include "tests/support/exit_report.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
+#include "tests/support/until_still.h"
 
 #ifndef GRILLI_GAME_DIR
 #error "GRILLI_GAME_DIR must name the game directory"
@@ -83,17 +84,11 @@ class JournalTerminal : public testing::Test {
     });
   }
 
-  // The screen once it has stood still for a moment (a menu draws its
-  // prompt just after it shows the screen).
+  // The screen once it has stood still for a moment.
   static Shown settled(const TmuxSession& s) {
-    Shown last;
-    for (int i = 0; i < 50; ++i) {
-      Shown now{s.screen(true), s.format("#{cursor_x},#{cursor_y}")};
-      if (now == last) return now;
-      last = std::move(now);
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    }
-    return last;
+    return grilli::test::untilStill([&s] {
+      return Shown{s.screen(true), s.format("#{cursor_x},#{cursor_y}")};
+    });
   }
 
   // Presses `key` until `wanted` is on the screen (the animations wait for

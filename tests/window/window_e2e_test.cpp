@@ -32,6 +32,7 @@
 #include "tests/support/scripted_platform.h"
 #include "tests/support/test_files.h"
 #include "tests/support/tool_process.h"
+#include "tests/support/until_still.h"
 #include "tests/window/window_session.h"
 
 #ifndef GRILLI_SHOW_PICTURE
@@ -654,18 +655,9 @@ void toThePriceTyped(WindowSession& s) {
   ASSERT_TRUE(s.waitForText("hinta ?? 7")) << s.screen();
 }
 
-// The screen log's rows once the screen has stood still for a moment: a
-// screen draws its prompt just after the rest, and a loaded machine can be
-// looked at in between.
+// The screen log's rows once the screen has stood still for a moment.
 std::string settledRows(WindowSession& s) {
-  std::string last;
-  for (int i = 0; i < 50; ++i) {
-    std::string now = rowsOf(s.screen());
-    if (now == last) return now;
-    last = std::move(now);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-  }
-  return last;
+  return grilli::test::untilStill([&s] { return rowsOf(s.screen()); });
 }
 
 // From there through the price, a day and Esc to the end; the screen log's
