@@ -39,12 +39,13 @@ done
 program=$(realpath "$1")
 [[ -x $program ]] || { echo "not an executable: $program" >&2; exit 2; }
 
-socket="grilli-bench-$$"
-tm() { tmux -L "$socket" -f /dev/null "$@"; }
-# tmux leaves a server's socket behind when the server ends.
+# The server's socket in a directory of the bench's own, which goes with it:
+# tmux leaves a socket behind when its server ends.
+socket_dir=$(mktemp -d)
+tm() { tmux -S "$socket_dir/socket" -f /dev/null "$@"; }
 cleanup() {
   tm kill-server 2>/dev/null || true
-  rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+  rm -rf "$socket_dir"
 }
 trap cleanup EXIT
 unset TMUX

@@ -58,12 +58,6 @@ int rowOf(const std::vector<std::string>& rows, const std::string& text) {
 TmuxSession::TmuxSession(const std::string& shellCommand) : TmuxSession(shellCommand, Options{}) {}
 
 TmuxSession::TmuxSession(const std::string& shellCommand, const Options& options) {
-  static int counter = 0;
-  socket_ = "grilli-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-  // Where tmux puts the socket of a server named with -L.
-  const char* tmpdir = std::getenv("TMUX_TMPDIR");
-  socketPath_ = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/tmux-" +
-                std::to_string(getuid()) + "/" + socket_;
   unsetenv("TMUX");  // a test run inside tmux must not reach the outer server
   // The programs see tmux as it is, whatever the terminal the tests run in
   // claims or the player's choice of picture.
@@ -97,15 +91,10 @@ TmuxSession::TmuxSession(const std::string& shellCommand, const Options& options
   if (r.status != 0) throw std::runtime_error("tmux did not start: " + r.out);
 }
 
-// The socket goes with the server, so that the test runs leave no trail of
-// them in tmux's directory.
-TmuxSession::~TmuxSession() {
-  tmux({"kill-server"});
-  if (!socketPath_.empty()) unlink(socketPath_.c_str());
-}
+TmuxSession::~TmuxSession() { tmux({"kill-server"}); }
 
 CommandResult TmuxSession::tmux(std::vector<std::string> args) const {
-  std::vector<std::string> argv = {"tmux", "-L", socket_, "-f", "/dev/null"};
+  std::vector<std::string> argv = {"tmux", "-S", socket_, "-f", "/dev/null"};
   argv.insert(argv.end(), args.begin(), args.end());
   return runCommand(argv);
 }

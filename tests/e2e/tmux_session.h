@@ -65,8 +65,10 @@ class TmuxSession {
   CommandResult tmux(std::vector<std::string> args) const;
 
  private:
-  std::string socket_;      // the server's name (-L)
-  std::string socketPath_;  // its socket, which tmux leaves behind when the server ends
+  // The server's socket (-S) lives in a directory of the session's own,
+  // which goes with it: tmux leaves a socket behind when its server ends.
+  grilli::test::TempDir socketDir_{"grilli-tmux"};
+  std::string socket_ = (socketDir_.path() / "socket").string();
 };
 
 // Text of all rows joined with line ends, for failure messages.

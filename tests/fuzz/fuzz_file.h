@@ -12,8 +12,9 @@
 
 class FuzzFile {
  public:
-  FuzzFile(const char* tag, const std::uint8_t* data, std::size_t size)
-      : path_("/tmp/grilli-fuzz-" + std::string(tag) + "-" + std::to_string(getpid())) {
+  // The file is base(tag) with `extension` after it.
+  FuzzFile(const char* tag, const std::uint8_t* data, std::size_t size, const char* extension = "")
+      : path_(base(tag) + extension) {
     if (std::FILE* f = std::fopen(path_.c_str(), "wb")) {
       if (size) std::fwrite(data, 1, size, f);
       std::fclose(f);
@@ -23,12 +24,10 @@ class FuzzFile {
   FuzzFile(const FuzzFile&) = delete;
   FuzzFile& operator=(const FuzzFile&) = delete;
 
-  const std::string& path() const { return path_; }
-  // For a reader that finds its file by a name of its own.
-  void renameTo(const std::string& path) {
-    std::rename(path_.c_str(), path.c_str());
-    path_ = path;
+  static std::string base(const char* tag) {
+    return "/tmp/grilli-fuzz-" + std::string(tag) + "-" + std::to_string(getpid());
   }
+  const std::string& path() const { return path_; }
 
  private:
   std::string path_;

@@ -17,17 +17,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::size_t paletteSize = std::min<std::size_t>(size - 2, data[0] | (data[1] << 8));
-  FuzzFile pal("loader", data + 2, paletteSize);
-  FuzzFile kuv("loader-kuv", data + 2 + paletteSize, size - 2 - paletteSize);
   // The loader adds the extensions to one base name.
-  const std::string base = pal.path() + "-pic";
-  pal.renameTo(base + ".pal");
-  kuv.renameTo(base + ".kuv");
+  const FuzzFile pal("loader", data + 2, paletteSize, ".pal");
+  const FuzzFile kuv("loader", data + 2 + paletteSize, size - 2 - paletteSize, ".kuv");
   grilli::test::NullPlatform world;
   console::Console con(world, {"FUZZ"});
   con.setScreenMode(console::ScreenMode::Graphics320x200);
   try {
-    content::PictureLoader(con, base);
+    content::PictureLoader(con, FuzzFile::base("loader"));
   } catch (const console::RuntimeError&) {
   }
   for (std::uint8_t c : con.screen().dac) {

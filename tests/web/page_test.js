@@ -85,10 +85,10 @@ function parseScenarios(text) {
 
 // ---- results, each line named by its engine ----
 let failures = 0;
-// A session's lines are kept until it is over, so that a session whose
-// browser crashed under it can be played again (see runEngine).
 // Each engine's reporter, for a test that runs out of time.
 const reporters = [];
+// A session's lines are kept until it is over, so that a session whose
+// browser crashed under it can be played again (see runEngine).
 function reporter(engine) {
   const lines = [];
   let failed = 0;
@@ -104,7 +104,7 @@ function reporter(engine) {
     // What a session has found so far, when the test cannot wait for its end.
     unfinished() {
       if (!out.playing) return;
-      for (const line of lines.splice(0)) console.log(line);
+      out.flush();
       const seconds = Math.round((Date.now() - out.playing.since) / 1000);
       console.log(`not ok - ${engine} ${out.playing.name}: still playing after ${seconds} s ` +
                   'when the test ran out of time');
